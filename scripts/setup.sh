@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs, then configures and builds.
+# Safe to run again: installed packages are skipped, the build is incremental.
+#
+#   scripts/setup.sh            full build (windows, core, tests, benchmarks)
+#   scripts/setup.sh --headless core, its tests and tools only (no Qt Widgets)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+BUILD_DIR=${BUILD_DIR:-build}
+WIDGETS=ON
+if [ "${1:-}" = "--headless" ]; then
+  BUILD_DIR=${BUILD_DIR}-headless
+  WIDGETS=OFF
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEXA_WITH_WIDGETS=$WIDGETS
+cmake --build "$BUILD_DIR" -j "$(nproc)"

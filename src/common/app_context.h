@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the program keeps its files: the ProgramFolder.
+//
+// It is the executable's folder unless the environment variable CORVEXA_HOME or
+// the command-line option `--home DIR` names another (the option wins). Every
+// settings, database, log, script and help file is the ProgramFolder followed by
+// its bare name; no other code builds file paths from anywhere else.
+class AppContext {
+public:
+    explicit AppContext(QString programFolder);
+
+    // Resolves the ProgramFolder from the command line, the environment and the
+    // executable's folder, in that order. `arguments` is the full argument list
+    // (argv[0] first); `--home DIR` and `--home=DIR` are understood.
+    static AppContext fromCommandLine(const QStringList& arguments);
+
+    // The folder, always ending with '/'.
+    const QString& programFolder() const { return folder_; }
+    // ProgramFolder + bare name (the name may contain '/' for sub-folders).
+    QString filePath(const QString& bareName) const { return folder_ + bareName; }
+
+    // Well-known files of the ProgramFolder.
+    QString appSettingsFile() const { return filePath(QStringLiteral("AppSetting.ini")); }
+    QString extraSettingsFile() const { return filePath(QStringLiteral("add_setting.ini")); }
+    QString settingsStoreFile() const { return filePath(QStringLiteral("setting2K.mdb")); }
+    QString measurementStoreFile() const { return filePath(QString::fromUtf8("砼温记录2K.mdb")); }
+    QString trafficLogFile() const { return filePath(QStringLiteral("log/HID_.log")); }
+
+private:
+    QString folder_;
+};
