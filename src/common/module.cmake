@@ -1,0 +1,1 @@
+corvexa_core_module(common DIR ${CMAKE_CURRENT_LIST_DIR} DEPS Qt6::Gui)
