@@ -64,9 +64,9 @@ Frame keepAwake();
 // AdapterRelayOff: 240, 241, 242, 114, 91, 0 (Usb_SendReceiveDt, 6 bytes).
 Frame adapterRelayOff();
 // CollectorPower: 240, 241, 242, 114, 92, n (UsbSend pads eight zeros); 1 = on.
-Frame collectorPower(int n);
+Frame collectorPower(std::uint8_t n);
 // BuzzerSwitch: 240, 241, 242, 114, 90, n; 0 = silent, 1 = may sound.
-Frame buzzerSwitch(int n);
+Frame buzzerSwitch(std::uint8_t n);
 // SetAdapterClock: 240, 241, 242, 114, 116, yy, month, day, hour, minute,
 // second, weekday (Monday 1 .. Sunday 7).
 Frame setAdapterClock(const QDateTime& time);
