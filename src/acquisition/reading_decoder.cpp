@@ -74,18 +74,6 @@ QString replyCollectorId(const ReplyValues& b)
     return paddedInt(b[3], 2) + paddedInt(b[4], 2);
 }
 
-bool parseReplyValues(const QString& replyText, ReplyValues& b)
-{
-    const QStringList fields = replyText.split(QLatin1Char(','));
-    if (fields.size() < static_cast<int>(b.size()))
-        return false;
-    for (std::size_t k = 0; k < b.size(); ++k) {
-        const double v = std::nearbyint(leadingNumber(fields[static_cast<int>(k)]));
-        b[k] = (v >= 0.0 && v <= 255.0) ? static_cast<std::uint8_t>(v) : 0;
-    }
-    return true;
-}
-
 QString replyDiagnosticText(const ReplyValues& b)
 {
     QString text;

@@ -10,22 +10,17 @@
 
 // Decoding of a collector's reading reply and the normalisation of its values.
 //
-// A reply holds 22 values b0..b21: 246, 247, 248, the collector's hi and lo,
-// the integer bytes of sensors 1#..8# (b5..b12), their fraction bytes
-// (b13..b20) and the layout byte b21 (250, 55 or 0). The result is a Reading:
-// eight value texts, each a decimal text, "E1" (sensor fault), "------"
-// (sensor switched off) or "" (unknown layout).
+// A reply (found in the received text by recogniseCollectorReply) holds 22 values b0..b21: 246,
+// 247, 248, the collector's hi and lo, the integer bytes of sensors 1#..8# (b5..b12), their
+// fraction bytes (b13..b20) and the layout byte b21 (250, 55 or 0). The result is a Reading: eight
+// value texts, each a decimal text, "E1" (sensor fault), "------" (sensor switched off) or ""
+// (unknown layout).
 
 using ReplyValues = std::array<std::uint8_t, 22>;
 using Reading = std::array<QString, 8>;
 
 // The collector ID text of a reply: b3 and b4 each written with two digits ("0222").
 QString replyCollectorId(const ReplyValues& b);
-
-// Reads b0..b21 from the first 22 fields of a reply text: each field's leading
-// number rounded to a whole number; one that does not fit a byte reads as 0.
-// False when the text has fewer than 22 fields.
-bool parseReplyValues(const QString& replyText, ReplyValues& b);
 
 // The diagnostic view of the reply values: one line "k,bk" per value, then
 // "整理后：" and every value followed by ",".

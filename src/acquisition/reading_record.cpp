@@ -1,6 +1,7 @@
 #include "acquisition/reading_record.h"
 
 #include "common/text_number.h"
+#include "storage/measurement_row.h"
 
 #include <cmath>
 
@@ -43,29 +44,16 @@ Reading storedForms(const Reading& reading)
     Reading stored = reading;
     for (QString& value : stored) {
         if (value.contains(QLatin1String("--")))
-            value = QStringLiteral("202");
+            value = kErrorCode202;
     }
     return stored;
-}
-
-QString readingMyId(const QDateTime& time)
-{
-    return time.toString(QStringLiteral("yyyyMMddHHmmss"));
-}
-QString readingDate(const QDateTime& time)
-{
-    return time.toString(QStringLiteral("yyyy-MM-dd"));
-}
-QString readingTime(const QDateTime& time)
-{
-    return time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString publishedRecord(const QDateTime& time, const QString& collectorId,
                         const QString& stationNumber, const Reading& stored)
 {
-    QStringList fields{QStringLiteral("1"), readingMyId(time), readingDate(time),
-                       readingTime(time),   collectorId,       stationNumber};
+    QStringList fields{QStringLiteral("1"),     myIdOf(time), storedDate(time.date()),
+                       storedTime(time.time()), collectorId,  stationNumber};
     for (const QString& value : stored)
         fields << value;
     return fields.join(QLatin1Char('|'));

@@ -16,15 +16,10 @@
 // "4#和7#传感器温差=15>12℃" followed by CR LF.
 QString temperatureAlarmText(const Reading& reading, int threshold);
 
-// The values as stored: every text containing "--" becomes "202".
+// The values as stored: every text containing "--" becomes "202" (no data).
 Reading storedForms(const Reading& reading);
 
-// The 14 digits yyyymmddhhmmss of a reading's time.
-QString readingMyId(const QDateTime& time);
-QString readingDate(const QDateTime& time); // yyyy-mm-dd
-QString readingTime(const QDateTime& time); // hh:mm:ss
-
-// The record handed to web publishing: "1", MyId, date, time, collector ID,
+// The record handed to web publishing: "1", MyId (yyyymmddhhmmss), date, time, collector ID,
 // station number and the eight stored values, joined by "|".
 QString publishedRecord(const QDateTime& time, const QString& collectorId,
                         const QString& stationNumber, const Reading& stored);

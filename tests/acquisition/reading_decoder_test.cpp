@@ -94,30 +94,6 @@ TEST(ReadingDecoder, UnknownLayoutGivesEightEmptyTexts)
     }
 }
 
-TEST(ReadingDecoder, ReplyFieldsAreReadAsBytes)
-{
-    ReplyValues b{};
-    QStringList fields;
-    for (int k = 0; k < 22; ++k)
-        fields << QString::number(k);
-    fields[5] = "300";  // does not fit a byte
-    fields[6] = "12.5"; // rounds to the even neighbour
-    fields[7] = "abc";
-    fields[8] = "-1";
-    fields[9] = "254.6";
-    ASSERT_TRUE(parseReplyValues(fields.join(',') + ",", b));
-    EXPECT_EQ(b[4], 4);
-    EXPECT_EQ(b[5], 0);
-    EXPECT_EQ(b[6], 12);
-    EXPECT_EQ(b[7], 0);
-    EXPECT_EQ(b[8], 0);
-    EXPECT_EQ(b[9], 255);
-    EXPECT_EQ(b[21], 21);
-
-    fields.removeLast();
-    EXPECT_FALSE(parseReplyValues(fields.join(','), b)) << "21 fields are too few";
-}
-
 TEST(ReadingDecoder, CollectorIdAndDiagnosticText)
 {
     ReplyValues b = replyWith(250, 23, 50);

@@ -66,10 +66,9 @@ TEST(ReadingRecord, StoredFormsTurnBlankMarksInto202)
     EXPECT_EQ(storedForms(reading), expected);
 }
 
-TEST(ReadingRecord, MyIdAndPublishedRecord)
+TEST(ReadingRecord, PublishedRecord)
 {
     const QDateTime t(QDate(2026, 3, 2), QTime(8, 5, 9));
-    EXPECT_EQ(readingMyId(t), "20260302080509");
     const Reading stored{"23.5", "202", "E1", "", "-024.50", "1", "2", "3"};
     const QString record = publishedRecord(t, "0222", "7", stored);
     EXPECT_EQ(record, "1|20260302080509|2026-03-02|08:05:09|0222|7|23.5|202|E1||-024.50|1|2|3");
