@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVector>
 #include <optional>
 #include <vector>
@@ -66,6 +67,7 @@ private:
         QVector<QVariant> values;
     };
     bool fail(const QString& error);
+    bool run(const QString& sql, const QVariantList& params);
 
     sqlite3* db_ = nullptr;
     bool valid_ = false;

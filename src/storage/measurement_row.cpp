@@ -4,40 +4,42 @@ namespace {
 
 constexpr int kMyIdDigits = 14;
 
-template <typename CharAt> std::optional<MyIdMoment> momentOf(int length, CharAt at)
+template <typename CharAt> bool momentChars(int length, CharAt at, char* dateText, char* timeText)
 {
     if (length < kMyIdDigits)
-        return std::nullopt;
+        return false;
     int d[kMyIdDigits];
     for (int i = 0; i < kMyIdDigits; ++i) {
         const char c = at(i);
         if (c < '0' || c > '9')
-            return std::nullopt;
+            return false;
         d[i] = c - '0';
     }
-    const int year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
-    const int month = d[4] * 10 + d[5];
-    const int day = d[6] * 10 + d[7];
-    const int hour = d[8] * 10 + d[9];
-    const int minute = d[10] * 10 + d[11];
-    const int second = d[12] * 10 + d[13];
-    const QDate date(year, month, day);
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+    const QDate date(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3], d[4] * 10 + d[5],
+                     d[6] * 10 + d[7]);
+    if (!date.isValid() || d[8] * 10 + d[9] > 23 || d[10] * 10 + d[11] > 59 ||
+        d[12] * 10 + d[13] > 59)
+        return false;
+    const char* digits = "0123456789";
+    const int datePositions[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i)
+        dateText[datePositions[i]] = digits[d[i]];
+    dateText[4] = dateText[7] = '-';
+    const int timePositions[6] = {0, 1, 3, 4, 6, 7};
+    for (int i = 0; i < 6; ++i)
+        timeText[timePositions[i]] = digits[d[8 + i]];
+    timeText[2] = timeText[5] = ':';
+    return true;
+}
+
+template <typename CharAt> std::optional<MyIdMoment> momentOf(int length, CharAt at)
+{
+    char dateText[kMyIdDateLength];
+    char timeText[kMyIdTimeLength];
+    if (!momentChars(length, at, dateText, timeText))
         return std::nullopt;
-    char dateText[10] = {char('0' + d[0]),
-                         char('0' + d[1]),
-                         char('0' + d[2]),
-                         char('0' + d[3]),
-                         '-',
-                         char('0' + d[4]),
-                         char('0' + d[5]),
-                         '-',
-                         char('0' + d[6]),
-                         char('0' + d[7])};
-    char timeText[8] = {char('0' + d[8]),  char('0' + d[9]),  ':',
-                        char('0' + d[10]), char('0' + d[11]), ':',
-                        char('0' + d[12]), char('0' + d[13])};
-    return MyIdMoment{QString::fromLatin1(dateText, 10), QString::fromLatin1(timeText, 8)};
+    return MyIdMoment{QString::fromLatin1(dateText, kMyIdDateLength),
+                      QString::fromLatin1(timeText, kMyIdTimeLength)};
 }
 
 } // namespace
@@ -83,4 +85,10 @@ std::optional<MyIdMoment> momentOfMyId(const char* utf8, int length)
     if (!utf8)
         return std::nullopt;
     return momentOf(length, [&](int i) { return utf8[i]; });
+}
+
+bool momentOfMyId(const char* utf8, int length, char* dateText, char* timeText)
+{
+    return utf8 && momentChars(
+                       length, [&](int i) { return utf8[i]; }, dateText, timeText);
 }

@@ -68,6 +68,8 @@ public:
 
 private:
     std::vector<MeasurementRow> select(const QString& where, const QVariantList& params) const;
+    bool visit(const QString& where, const QVariantList& params,
+               const std::function<bool(const MeasurementRow&)>& visitor) const;
 
     QString path_;
     mutable QString lastError_;

@@ -46,7 +46,11 @@ public:
 
 private:
     friend class Database;
+    friend class Cursor;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    // Prepares `sql` on a connection; an invalid Statement with `error` set
+    // when the SQL does not prepare.
+    static Statement prepareOn(sqlite3* db, const QString& sql, QString* error);
     bool check(int rc);
 
     sqlite3* db_ = nullptr;
