@@ -1,5 +1,7 @@
 #include "config/ini_document.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -39,49 +41,7 @@ TextEncoding detectFileEncoding(const QByteArray& bytes, const std::vector<QByte
     return utf8Lines > otherLines ? TextEncoding::Utf8 : TextEncoding::Gbk;
 }
 
-// The section name of a header line "[name]" (text after ']' is ignored).
-std::optional<QString> headerName(const QString& text)
-{
-    const QString t = ini::trimBlanks(text);
-    if (!t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = t.indexOf(u']');
-    if (close < 0)
-        return std::nullopt;
-    return ini::trimBlanks(t.mid(1, close - 1));
-}
-
-struct KeyValue {
-    QString key;
-    QString value;
-};
-
-// "key=value" split at the first '='; comments, headers and lines without '='
-// are not keys.
-std::optional<KeyValue> keyValue(const QString& text)
-{
-    const QString t = ini::trimBlanks(text);
-    if (t.startsWith(u';') || t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(u'=');
-    if (eq <= 0)
-        return std::nullopt;
-    KeyValue kv{ini::trimBlanks(t.left(eq)), ini::trimBlanks(t.mid(eq + 1))};
-    if (kv.key.isEmpty())
-        return std::nullopt;
-    return kv;
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
-namespace ini {
-
-QString trimBlanks(const QString& text)
+QStringView trimView(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -90,6 +50,82 @@ QString trimBlanks(const QString& text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
+}
+
+// The section name of a header line "[name]" (text after ']' is ignored).
+std::optional<QStringView> headerName(QStringView text)
+{
+    const QStringView t = trimView(text);
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return trimView(t.mid(1, close - 1));
+}
+
+struct KeyValue {
+    QStringView key;
+    QStringView value;
+};
+
+// "key=value" split at the first '='; comments, headers and lines without '='
+// are not keys.
+std::optional<KeyValue> keyValue(QStringView text)
+{
+    const QStringView t = trimView(text);
+    if (t.startsWith(u';') || t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0)
+        return std::nullopt;
+    const KeyValue kv{trimView(t.left(eq)), trimView(t.mid(eq + 1))};
+    if (kv.key.isEmpty())
+        return std::nullopt;
+    return kv;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Decodes all lines at once (one converter for the whole file). A line break
+// byte never belongs to a multi-byte character in either encoding, and a
+// byte that cannot be decoded never swallows one, so the decoded text has the
+// same lines; should it not, each line is decoded on its own.
+std::vector<QString> decodeLines(const QByteArray& body, const std::vector<QByteArray>& lines,
+                                 const std::vector<QByteArray>& endings, TextEncoding encoding)
+{
+    std::vector<QString> texts;
+    texts.reserve(lines.size());
+    const QString all = decodeText(body, encoding);
+    if (all.count(u'\n') == std::count(body.begin(), body.end(), '\n')) {
+        qsizetype start = 0;
+        for (const QByteArray& ending : endings) {
+            qsizetype stop = all.indexOf(u'\n', start);
+            if (stop < 0)
+                stop = all.size();
+            QString line = all.mid(start, stop - start);
+            if (ending.startsWith('\r') && line.endsWith(u'\r'))
+                line.chop(1);
+            texts.push_back(line);
+            start = stop + 1;
+        }
+        return texts;
+    }
+    for (const QByteArray& raw : lines)
+        texts.push_back(decodeText(raw, encoding));
+    return texts;
+}
+
+} // namespace
+
+namespace ini {
+
+QString trimBlanks(const QString& text)
+{
+    return trimView(text).toString();
 }
 
 static bool hasLineBreakOrNul(const QString& text)
@@ -155,8 +191,9 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         }
     }
     doc.lines_.reserve(contents.size());
+    const std::vector<QString> texts = decodeLines(body, contents, endings, doc.encoding_);
     for (size_t i = 0; i < contents.size(); ++i)
-        doc.lines_.push_back({contents[i], endings[i], decodeText(contents[i], doc.encoding_)});
+        doc.lines_.push_back({contents[i], endings[i], texts[i]});
     return doc;
 }
 
@@ -174,7 +211,7 @@ QByteArray IniDocument::toBytes() const
 
 qsizetype IniDocument::findSection(const QString& section) const
 {
-    const QString wanted = ini::trimBlanks(section);
+    const QStringView wanted = trimView(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
         const auto name = headerName(lines_[i].text);
         if (name && sameName(*name, wanted))
@@ -197,12 +234,12 @@ std::optional<IniDocument::KeyLine> IniDocument::findKey(const QString& section,
     const qsizetype header = findSection(section);
     if (header < 0)
         return std::nullopt;
-    const QString wanted = ini::trimBlanks(key);
+    const QStringView wanted = trimView(key);
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
         const auto kv = keyValue(lines_[static_cast<size_t>(i)].text);
         if (kv && sameName(kv->key, wanted))
-            return KeyLine{i, kv->key, kv->value};
+            return KeyLine{i, kv->key.toString(), kv->value.toString()};
     }
     return std::nullopt;
 }
@@ -247,8 +284,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         // After the last non-blank line of the section, so that blank lines
         // separating it from the next section stay where they are.
         qsizetype at = sectionEnd(header);
-        while (at > header + 1 &&
-               ini::trimBlanks(lines_[static_cast<size_t>(at - 1)].text).isEmpty())
+        while (at > header + 1 && trimView(lines_[static_cast<size_t>(at - 1)].text).isEmpty())
             --at;
         insertLine(at, newLine);
         return;

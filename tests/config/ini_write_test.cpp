@@ -26,7 +26,10 @@ TEST(IniEncoding, GbkFileIsReadAndStaysGbk)
 {
     TempHome home;
     const QString file = home.path("add_setting.ini");
+    // A comment ending in half a character must not shift the lines after it.
+    const QByteArray brokenComment("; \xB4\xF3\xB0\r\n");
     const QByteArray before =
+        brokenComment +
         gbk("[工程信息]\r\n工程名称=大坝二期\r\n[adjust]\r\n0123=0.5,0,0,0,0,0,0,0\r\n");
     home.writeFile("add_setting.ini", before);
 
@@ -36,8 +39,8 @@ TEST(IniEncoding, GbkFileIsReadAndStaysGbk)
     ASSERT_TRUE(WriteIniValue(file, "adjust", "0123", text("-1.5,0,0,0,0,0,0,0")));
 
     EXPECT_EQ(home.readFile("add_setting.ini"),
-              gbk("[工程信息]\r\n工程名称=大坝二期\r\n测量人员=张三\r\n[adjust]\r\n"
-                  "0123=-1.5,0,0,0,0,0,0,0\r\n"));
+              brokenComment + gbk("[工程信息]\r\n工程名称=大坝二期\r\n测量人员=张三\r\n[adjust]\r\n"
+                                  "0123=-1.5,0,0,0,0,0,0,0\r\n"));
     EXPECT_EQ(ReadIniValue(file, text("工程信息"), text("测量人员"), std::nullopt), text("张三"));
 }
 
