@@ -32,7 +32,8 @@ void writeSetting(const AppContext& ctx, const SettingKey& key, const QString& v
 
 // Every section, key and default of both settings files. Where two readers of
 // one key pass different defaults, each has its own entry; the first reader of a
-// key in a fresh installation decides what is stored.
+// key in a fresh installation decides what is stored. The entries are built
+// before main(); do not read them from other static initialisers.
 namespace keys {
 
 namespace detail {
