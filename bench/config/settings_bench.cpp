@@ -18,7 +18,8 @@ QString collectorId(int n)
 
 QString fullSiteFile()
 {
-    QString text = QString::fromUtf8("[工程信息]\r\n工程名称=某大坝二期工程\r\n检测单位=质检站\r\n");
+    QString text =
+        QString::fromUtf8("[工程信息]\r\n工程名称=某大坝二期工程\r\n检测单位=质检站\r\n");
     const char* sections[] = {"adjust", "YingShe_Val", "YingShe_IsUsed", "YingShe_To"};
     for (const char* section : sections) {
         text += QString("[%1]\r\n").arg(section);
