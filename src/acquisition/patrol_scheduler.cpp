@@ -1,0 +1,205 @@
+#include "acquisition/patrol_scheduler.h"
+
+#include "acquisition/adapter_commands.h"
+#include "acquisition/patrol_interval.h"
+#include "common/text_number.h"
+#include "config/setting_keys.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int kBackupMinute = 2;
+constexpr int kDefaultBackupHours = 12;
+constexpr int kDefaultRestartMinutes = 720;
+constexpr int kShortestRestartMinutes = 5;
+constexpr int kIndicatorEveryFlashTicks = 5;
+
+} // namespace
+
+bool copyMeasurementStoreToBackup(const AppContext& app, const QDateTime& now)
+{
+    const QString folder = app.filePath(QStringLiteral("dataBAK"));
+    QDir().mkpath(folder);
+    const QString target =
+        folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMddHHmm")) + u8(".mdb");
+    if (QFile::exists(target))
+        return false;
+    return QFile::copy(app.measurementStoreFile(), target);
+}
+
+PatrolScheduler::PatrolScheduler(const AcquisitionContext& context, PatrolRunner& patrol,
+                                 AdapterCommands& adapter)
+    : ctx_(context), patrol_(patrol), adapter_(adapter)
+{
+}
+
+PatrolScheduler::~PatrolScheduler()
+{
+    stop();
+}
+
+void PatrolScheduler::start()
+{
+    stop();
+    started_ = true;
+    startTime_ = ctx_.clock.now();
+    tickCounter_ = 0;
+    tickStops_ = 0;
+    startTick();
+    flashTimer_ = ctx_.clock.repeating(kFlashMs, [this] { FlashTimer(); });
+}
+
+void PatrolScheduler::stop()
+{
+    started_ = false;
+    if (tickTimer_)
+        ctx_.clock.cancel(tickTimer_);
+    if (flashTimer_)
+        ctx_.clock.cancel(flashTimer_);
+    tickTimer_ = flashTimer_ = 0;
+}
+
+void PatrolScheduler::stopTick()
+{
+    ++tickStops_;
+    if (tickTimer_)
+        ctx_.clock.cancel(tickTimer_);
+    tickTimer_ = 0;
+}
+
+void PatrolScheduler::startTick()
+{
+    if (tickStops_ > 0)
+        --tickStops_;
+    if (!started_ || tickStops_ > 0 || tickTimer_)
+        return;
+    tickTimer_ = ctx_.clock.repeating(kTickMs, [this] { TimerForTimeShow(); });
+}
+
+void PatrolScheduler::TimerForTimeShow()
+{
+    if (inTick_)
+        return; // a tick restarted inside a running tick waits for it to end
+    inTick_ = true;
+    ctx_.host.keepMapCoveringFrame();
+    const QDateTime now = ctx_.clock.now();
+    ctx_.model.setPanelText(4, now.toString(QStringLiteral("yyyy-MM-dd")));
+    ctx_.model.setPanelText(6, now.toString(QStringLiteral("HH:mm:ss")));
+    ++tickCounter_;
+
+    const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
+    ctx_.model.setPanelText(7, interval.panelText());
+    ctx_.model.setLabel6Text(interval.countdownText(tickCounter_));
+    if (!interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds)
+        automaticPatrol();
+
+    const QDateTime after = ctx_.clock.now();
+    automaticBackup(after);
+    softRestartCheck(after);
+    inTick_ = false;
+}
+
+void PatrolScheduler::automaticPatrol()
+{
+    ctx_.log({u8("▼") + ctx_.logTime()});
+    ctx_.log({u8("      自动定时查询开始")});
+    if (!ctx_.link.isLinkStarted())
+        ctx_.link.StartLink();
+    ctx_.link.WaitSeconds(1);
+
+    if (!adapter_.UsbIsOnLineYN()) {
+        ctx_.log({ctx_.logTime(), u8("USB-HID器件脱线，查询无法进行。")});
+        ctx_.status(u8("USB器件脱线，请检查..."));
+        ctx_.model.setPort(linkStateText(LinkState::Disconnected),
+                           linkStateColour(LinkState::Disconnected));
+        return; // the counter stays due: the next tick tries again
+    }
+    ctx_.status(u8("USB器件在线。"));
+    ctx_.model.setPort(linkStateText(LinkState::Connected), linkStateColour(LinkState::Connected));
+    ctx_.model.setLabel5Text(u8("上次自动巡检于：") + ctx_.clock.now().toString(u8("HH时mm分")));
+    tickCounter_ = 0;
+    // The time the patrol takes counts towards the next interval. It is measured
+    // on the monotonic clock, so a patrol across midnight (or a clock set while
+    // it runs) does not make the next one due at once.
+    const std::int64_t startedMs = ctx_.clock.monotonicMs();
+
+    if (!adapter_.SeeDateJet() && !adapter_.SeeDateJet())
+        return; // adapter silent: next attempt one full interval later
+
+    ctx_.link.WaitSeconds(3);
+    patrol_.Patrol(-1);
+    if (leadingNumber(readSetting(ctx_.app, keys::RelayControlUsed)) != 0.0 &&
+        ctx_.model.statusText().contains(u8("通讯正常")))
+        ctx_.host.AutoRunRelays();
+
+    tickCounter_ = std::llround(std::abs(ctx_.clock.monotonicMs() - startedMs) / 1000.0);
+}
+
+void PatrolScheduler::automaticBackup(const QDateTime& now)
+{
+    int hours = leadingInt(readSetting(ctx_.app, keys::AutoBakT));
+    if (hours == 0)
+        hours = kDefaultBackupHours;
+    const int hour = now.time().hour();
+    if (now.time().minute() != kBackupMinute || hour % hours != 0) {
+        backupDone_ = false;
+        return;
+    }
+    if (backupDone_)
+        return;
+    backupDone_ = true;
+    ctx_.model.setBackupLabel(u8("数据备份于") + now.toString(QStringLiteral("MM.dd HH:mm")), true);
+    copyMeasurementStoreToBackup(ctx_.app, now);
+}
+
+void PatrolScheduler::softRestartCheck(const QDateTime& now)
+{
+    int minutes = leadingInt(readSetting(ctx_.app, keys::SoftResetTimes));
+    if (minutes == 0)
+        minutes = kDefaultRestartMinutes;
+    minutes = std::max(minutes, kShortestRestartMinutes);
+    if (leadingNumber(readSetting(ctx_.app, keys::SoftResetRestart)) != 1.0)
+        return;
+    auto toMinute = [](const QDateTime& t) {
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    };
+    const qint64 elapsed = toMinute(startTime_).secsTo(toMinute(now)) / 60;
+    if (elapsed > minutes)
+        ctx_.host.ResetSoft();
+}
+
+void PatrolScheduler::FlashTimer()
+{
+    statusRed_ = !statusRed_;
+    ctx_.model.setStatusColour(statusRed_ ? MainScreenModel::red() : MainScreenModel::blue());
+
+    lampRed_ = ctx_.model.busy() ? !lampRed_ : false;
+    const QColor lamp = lampRed_ ? MainScreenModel::red() : MainScreenModel::blue();
+    ctx_.model.setLampColour(lamp);
+    ctx_.model.setLabel1Colour(lamp);
+
+    flashPhase_ = 1 - flashPhase_;
+    for (int slot = 1; slot <= ctx_.model.slotCount(); ++slot) {
+        if (!ctx_.model.station(slot).popupTag.isEmpty())
+            ctx_.model.setAlarmMark(slot, true, flashPhase_, u8("有报警内容"));
+        else
+            ctx_.model.setAlarmMark(slot, false, ctx_.model.station(slot).alarmMarkPicture,
+                                    QString());
+    }
+
+    if (++flashTicks_ % kIndicatorEveryFlashTicks == 0 && ctx_.model.webMenuChecked()) {
+        const bool offline = ctx_.host.ChkConnect().contains(QStringLiteral("127.0.0.1"));
+        ctx_.model.setPanelText(7, offline ? u8("互联网 ×") : u8("互联网 √"));
+        ctx_.model.setPanel7Picture(offline ? 0 : 1);
+    }
+}
