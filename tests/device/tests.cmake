@@ -1,1 +1,3 @@
-corvexa_test(device DIR ${CMAKE_CURRENT_LIST_DIR} DEPS core_device)
+# The hidapi backend is linked without the library: fake_hidapi.cpp stands in
+# for the hidapi functions it calls.
+corvexa_test(device DIR ${CMAKE_CURRENT_LIST_DIR} DEPS core_device core_hidapi)

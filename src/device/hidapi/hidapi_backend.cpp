@@ -1,0 +1,159 @@
+#include "device/hidapi/hidapi_backend.h"
+
+#include <hidapi/hidapi.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The path of the first attached 0531:0001, empty when there is none.
+std::string findDevicePath()
+{
+    hid_device_info* list = hid_enumerate(HidapiBackend::VendorId, HidapiBackend::ProductId);
+    std::string path;
+    for (hid_device_info* d = list; d; d = d->next) {
+        if (d->vendor_id == HidapiBackend::VendorId && d->product_id == HidapiBackend::ProductId &&
+            d->path) {
+            path = d->path;
+            break;
+        }
+    }
+    hid_free_enumeration(list);
+    return path;
+}
+
+} // namespace
+
+HidapiBackend::HidapiBackend(Clock& clock, std::unique_ptr<DeviceMonitor> monitor)
+    : clock_(clock), monitor_(std::move(monitor))
+{
+    hid_init();
+}
+
+HidapiBackend::HidapiBackend(Clock& clock) : HidapiBackend(clock, makeUdevMonitor())
+{
+}
+
+HidapiBackend::~HidapiBackend()
+{
+    disconnect();
+}
+
+void HidapiBackend::connect(Events events)
+{
+    disconnect();
+    events_ = std::move(events);
+    connected_ = true;
+    ++generation_;
+    if (monitor_) {
+        monitor_->start([this] {
+            post([](const Events& e) {
+                if (e.changed)
+                    e.changed();
+            });
+            rescan();
+        });
+    }
+    rescan();
+    pollTimer_ = clock_.repeating(PollIntervalMs, [this] { poll(); });
+}
+
+void HidapiBackend::disconnect()
+{
+    if (!connected_)
+        return;
+    connected_ = false;
+    ++generation_;
+    if (monitor_)
+        monitor_->stop();
+    stopTimers();
+    closeDevice();
+}
+
+void HidapiBackend::stopTimers()
+{
+    if (pollTimer_)
+        clock_.cancel(pollTimer_);
+    if (retryTimer_)
+        clock_.cancel(retryTimer_);
+    pollTimer_ = retryTimer_ = 0;
+}
+
+void HidapiBackend::write(const HidPayload& payload)
+{
+    if (!connected_ || !device_)
+        return;
+    std::array<unsigned char, 65> report{};
+    std::copy(payload.begin(), payload.end(), report.begin() + 1);
+    hid_write(device_, report.data(), report.size()); // a failed write is lost, as on the bus
+}
+
+bool HidapiBackend::devicePresent() const
+{
+    if (device_)
+        return true;
+    return !findDevicePath().empty();
+}
+
+void HidapiBackend::post(std::function<void(const Events&)> event)
+{
+    const std::uint64_t generation = generation_;
+    clock_.post([this, generation, event = std::move(event)] {
+        // A copy: a handler may reconnect, which replaces events_ while it runs.
+        if (connected_ && generation == generation_) {
+            const Events events = events_;
+            event(events);
+        }
+    });
+}
+
+void HidapiBackend::closeDevice()
+{
+    if (device_)
+        hid_close(device_);
+    device_ = nullptr;
+}
+
+void HidapiBackend::rescan()
+{
+    if (!connected_)
+        return;
+    const std::string path = findDevicePath();
+    if (device_ && path.empty()) {
+        closeDevice();
+        post([](const Events& e) { e.unplugged(); });
+        return;
+    }
+    if (device_ || path.empty())
+        return;
+    device_ = hid_open_path(path.c_str());
+    if (!device_) {
+        if (!retryTimer_) {
+            retryTimer_ = clock_.singleShot(OpenRetryMs, [this] {
+                retryTimer_ = 0;
+                rescan();
+            });
+        }
+        return;
+    }
+    post([](const Events& e) { e.plugged(); });
+}
+
+void HidapiBackend::poll()
+{
+    const std::uint64_t generation = generation_;
+    const auto report = events_.report; // a handler may reconnect meanwhile
+    while (connected_ && device_ && generation == generation_) {
+        HidPayload payload{};
+        const int n = hid_read_timeout(device_, payload.data(), payload.size(), 0);
+        if (n == 0)
+            return;
+        if (n < 0) {
+            closeDevice();
+            post([](const Events& e) { e.unplugged(); });
+            return;
+        }
+        report(payload);
+    }
+}

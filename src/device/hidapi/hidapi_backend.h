@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/clock.h"
+#include "device/hidapi/device_monitor.h"
+#include "device/transport.h"
+
+#include <memory>
+#include <string>
+
+struct hid_device_;
+
+// The real UsbLine, the HID device 0531:0001, through hidapi (hidraw). This is
+// the only code that calls hidapi.
+//
+// - connect() opens the device when it is attached and then announces it with a
+//   plug event, so the connection label leaves "未连接" at start-up; every
+//   ReconnectLink therefore announces an attached line again.
+// - Plug and unplug come from the device monitor (udev); a device of another
+//   vendor or product changes nothing but the "changed" event. A device that is
+//   listed but cannot be opened yet (its permissions still being set) is tried
+//   again every second.
+// - Received reports are read by a poll on the clock (every 10 ms, all waiting
+//   reports at once, in arrival order), so they are taken in only where events
+//   run; the kernel keeps the reports that arrive in between. A short report is
+//   filled up with zeros; a read error means the device has gone (unplug).
+// - write() sends report ID 0 and the 64 payload bytes as one report; a write
+//   while the device is absent is lost.
+// Events queued when disconnect() is called are dropped.
+class HidapiBackend final : public Transport {
+public:
+    static constexpr unsigned short VendorId = 0x0531;
+    static constexpr unsigned short ProductId = 0x0001;
+    static constexpr int PollIntervalMs = 10;
+    static constexpr int OpenRetryMs = 1000;
+
+    HidapiBackend(Clock& clock, std::unique_ptr<DeviceMonitor> monitor);
+    explicit HidapiBackend(Clock& clock);
+    ~HidapiBackend() override;
+    HidapiBackend(const HidapiBackend&) = delete;
+    HidapiBackend& operator=(const HidapiBackend&) = delete;
+
+    void connect(Events events) override;
+    void disconnect() override;
+    void write(const HidPayload& payload) override;
+    bool devicePresent() const override;
+
+private:
+    // Opens a newly listed device, closes one that left, queues the events.
+    void rescan();
+    void poll();
+    void closeDevice();
+    void post(std::function<void(const Events&)> event);
+    void stopTimers();
+
+    Clock& clock_;
+    std::unique_ptr<DeviceMonitor> monitor_;
+    hid_device_* device_ = nullptr;
+    Events events_;
+    bool connected_ = false;
+    std::uint64_t generation_ = 0;
+    Clock::TimerId pollTimer_ = 0;
+    Clock::TimerId retryTimer_ = 0;
+};
