@@ -1,0 +1,30 @@
+#include "shell/program_start_window.h"
+
+#include "shell/shell_texts.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+ProgramStart::ProgramStart(const QStringList& arguments)
+    : context_(AppContext::fromCommandLine(arguments)), options_(parseStartOptions(arguments))
+{
+    showMessage = [](const QString& text, const QString& title) {
+        QMessageBox::information(nullptr, title, text);
+    };
+}
+
+ProgramStart::~ProgramStart() = default;
+
+bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> endProgram)
+{
+    QDir().mkpath(context_.programFolder());
+    guard_ = std::make_unique<SingleInstanceGuard>(
+        context_.filePath(SingleInstanceGuard::lockFileName()));
+    if (!guard_->acquired()) {
+        showMessage(shell_texts::alreadyRunning(), QString());
+        return false;
+    }
+    flow_ = std::make_unique<StartupFlow>(context_, options_, launcher, std::move(endProgram));
+    flow_->start();
+    return true;
+}

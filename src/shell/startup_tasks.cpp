@@ -1,0 +1,37 @@
+#include "shell/startup_tasks.h"
+
+#include "config/setting_keys.h"
+#include "storage/database.h"
+#include "storage/store_files.h"
+
+ProgramVersion programVersion()
+{
+    return ProgramVersion{CORVEXA_VERSION_MAJOR, CORVEXA_VERSION_MINOR, CORVEXA_VERSION_PATCH};
+}
+
+QString splashVersionText(const ProgramVersion& v)
+{
+    return QStringLiteral("版本：%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
+QString statusBarVersionText(const ProgramVersion& v)
+{
+    return QStringLiteral("ver.%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
+void recordProgramFolder(const AppContext& ctx)
+{
+    writeSetting(ctx, keys::ProgramFolderPath, ctx.programFolder());
+}
+
+void repairAndCreateStores(const AppContext& ctx)
+{
+    (void)repairDatabase(ctx.measurementStoreFile());
+    (void)repairDatabase(ctx.settingsStoreFile());
+    (void)ensureStoreFiles(ctx);
+}
+
+bool relayControlBlocksExit(const AppContext& ctx)
+{
+    return readSetting(ctx, keys::RelayControlUsed) != QLatin1String("0");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/app_context.h"
+
+#include <QString>
+
+// What the program does on its way to the main screen before any window of its
+// own appears, and on its way out.
+
+struct ProgramVersion {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+ProgramVersion programVersion();
+
+// "版本：1.0.0" (splash) and "ver.1.0.0" (main screen status bar).
+QString splashVersionText(const ProgramVersion& version);
+QString statusBarVersionText(const ProgramVersion& version);
+
+// Writes the ProgramFolder to 设置/路径 of AppSettings (every start).
+void recordProgramFolder(const AppContext& ctx);
+
+// The splash's database work: repairs the measurement store and the settings
+// store (failures are ignored: the files are opened later as they are), then
+// creates whichever of the two is missing, with its tables.
+void repairAndCreateStores(const AppContext& ctx);
+
+// Exit is refused while relay control is switched on (JDQ_Ctl/used not "0"):
+// the relay controllers must be stopped and switched off first.
+bool relayControlBlocksExit(const AppContext& ctx);
