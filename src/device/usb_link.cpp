@@ -18,12 +18,20 @@ bool isPingReport(const HidPayload& payload)
     return true;
 }
 
+// Appends the 64 bytes as unpadded decimal numbers, each followed by a comma.
 void appendPayloadText(QString& text, const HidPayload& payload)
 {
+    std::array<char16_t, 64 * 4> buffer;
+    std::size_t n = 0;
     for (std::uint8_t b : payload) {
-        text += QString::number(b);
-        text += QLatin1Char(',');
+        if (b >= 100)
+            buffer[n++] = static_cast<char16_t>(u'0' + b / 100);
+        if (b >= 10)
+            buffer[n++] = static_cast<char16_t>(u'0' + b / 10 % 10);
+        buffer[n++] = static_cast<char16_t>(u'0' + b % 10);
+        buffer[n++] = u',';
     }
+    text.append(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(n));
 }
 
 // A CommandText field as a byte: its leading number rounded half to even.

@@ -252,13 +252,14 @@ TEST_F(UsbLinkTest, ReceivedReportsAccumulateAsCommaText)
 {
     startAttached();
     line.deliver(0, QStringLiteral("246,247,248,2,22"));
-    line.deliver(0, QStringLiteral("1,2,3,4,5,6,7,9")); // one byte off a keep-alive
+    line.deliver(0, QStringLiteral("1,2,3,4,5,6,7,9,100,105,10,255")); // not a keep-alive
     link.WaitSeconds(1);
     const QStringList fields = link.myIndt_Str().split(QLatin1Char(','));
     ASSERT_EQ(fields.size(), 129) << "128 numbers, each followed by a comma";
     EXPECT_EQ(fields.last(), QString());
     EXPECT_EQ(fields.mid(0, 5).join(QLatin1Char(',')), QStringLiteral("246,247,248,2,22"));
-    EXPECT_EQ(fields.mid(64, 8).join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,7,9"));
+    EXPECT_EQ(fields.mid(64, 13).join(QLatin1Char(',')),
+              QStringLiteral("1,2,3,4,5,6,7,9,100,105,10,255,0"));
     EXPECT_EQ(link.receivedByteCount(), 128);
     EXPECT_EQ(screen.debug, link.myIndt_Str());
 }
