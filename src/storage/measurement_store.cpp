@@ -218,7 +218,7 @@ QString MeasurementStore::mergeFromBackup(const QString& backupPath)
         if (!backup.isOpen())
             return failed(backup.errorText());
         for (const QString& name : backup.tableNames()) {
-            if (name.trimmed() == QLatin1String("测量数据"))
+            if (name.trimmed() == QStringLiteral("测量数据"))
                 table = name;
         }
         if (table.isEmpty())
