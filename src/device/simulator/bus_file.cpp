@@ -127,7 +127,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> unplugPeriods(const QString& 
             fail(QStringLiteral("\"%1\" is no period FROM-TO").arg(item));
         const std::int64_t from = toInt(item.left(dash), 0, std::int64_t(1) << 50);
         const QString rest = item.mid(dash + 1).trimmed();
-        const std::int64_t to = rest.isEmpty() ? -1 : toInt(rest, from + 1, std::int64_t(1) << 50);
+        const std::int64_t to = rest.isEmpty() ? -1 : toInt(rest, 0, std::int64_t(1) << 50);
+        if (!rest.isEmpty() && to <= from)
+            fail(QStringLiteral("the period %1 ends before it starts").arg(item));
         out.emplace_back(from, to);
     }
     return out;
@@ -277,7 +279,7 @@ void BusFileReader::key(const QString& name, const QString& value)
     const QString k = name.trimmed().toLower();
     switch (section_) {
     case Section::None:
-        fail(QStringLiteral("\"%1\" stands before the first section").arg(name));
+        fail(QStringLiteral("\"%1\" stands before the first section").arg(k));
     case Section::Bus:
         return busKey(k, value);
     case Section::UsbLine:
