@@ -105,6 +105,7 @@ void fullRepairPass(const QString& path)
 {
     Database db = Database::open(path);
     ASSERT_TRUE(db.isOpen());
+    Transaction transaction(db); // one write to the file instead of one per row
     Cursor c = db.openTable(QStringLiteral("测量数据"), QStringLiteral("ORDER BY val(MyId)"));
     ASSERT_TRUE(c.isValid());
     while (!c.atEnd()) {
@@ -128,6 +129,7 @@ void fullRepairPass(const QString& path)
         db.execute(QStringLiteral("UPDATE 测量数据 SET t%1='201' WHERE t%1 = 'E1'").arg(i));
     for (int i = 1; i <= 8; ++i)
         db.execute(QStringLiteral("UPDATE 测量数据 SET t%1='202' WHERE t%1 = '---'").arg(i));
+    ASSERT_TRUE(transaction.commit());
 }
 
 // Two ProgramFolders go through the same history; one is repaired by the store,
