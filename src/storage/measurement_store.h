@@ -43,7 +43,7 @@ public:
     std::vector<MeasurementRow> allRows() const;
     // Every row in time order, one at a time; `visit` returns false to stop.
     bool visitAllRows(const std::function<bool(const MeasurementRow&)>& visit) const;
-    // Number of rows (all stations).
+    // Number of rows (all stations); 0 when the file cannot be read (see lastError()).
     qint64 rowCount() const;
 
     // Deletes every reading of station n.
