@@ -28,8 +28,8 @@ QColor linkStateColour(LinkState state);
 
 // How the link tells the screens what happened. Every hook has an empty default,
 // so a screen overrides only what it shows. Hooks report changes only: a screen
-// that attaches later reads connectionState() / connectionText() once. Hooks run on the logic thread,
-// inside the event processing of a wait or of the idle loop.
+// that attaches later reads connectionState() / connectionText() once. Hooks run on the logic
+// thread, inside the event processing of a wait or of the idle loop.
 class UsbLinkObserver {
 public:
     virtual ~UsbLinkObserver() = default;
