@@ -164,7 +164,7 @@ TEST(BusFile, MistakesAreReportedWithTheirLine)
          "line 2: \"yesterday\" is neither a relative time (-36h) nor yyyy-mm-dd hh:mm"},
         {"[collector 1001]\ndepth = 1,2", "line 2: depth needs eight values"},
         {"[collector 1001]\nfault = sometimes", "line 2: unknown fault \"sometimes\""},
-        {"[collector 1001]\nfault = late", "line 2: the fault \"late\" needs a value"},
+        {"[collector 1001]\nfault = extra", "line 2: the fault \"extra\" needs a value"},
         {"[collector 1001]\nfault = split:70", "line 2: \"70\" is not a whole number from 1 to 63"},
         {"[collector 1001]\nfault = silent:3", "line 2: too many values in the fault \"silent:3\""},
         {"[collector 1001]\n[relay 1001]",

@@ -216,6 +216,22 @@ TEST(SimulatorBroadcast, SetCollectorIdGivesTheCollectorItsNewId)
     EXPECT_TRUE(bus.sim->lastReading(QStringLiteral("9999")));
 }
 
+TEST(SimulatorBroadcast, TwoCollectorsGivenOneIdCollideWhenRead)
+{
+    SimBus bus(busWith({fixedCollector("1234", 250, {20.0}), fixedCollector("4321", 250, {20.0})}));
+    bus.send({240, 241, 242, 253, 254, 12, 34, 46});
+    bus.clock.advance(1000);
+    EXPECT_EQ(bus.sim->collectorIds(),
+              (std::vector<QString>{QStringLiteral("1234"), QStringLiteral("1234")}));
+    bus.send({240, 241, 242, 12, 34, 0});
+    bus.send({240, 241, 242, 12, 34, 0, 0, 1});
+    bus.clock.advance(1000);
+    ASSERT_EQ(bus.reports.size(), 3u);
+    EXPECT_FALSE(contains248(bus.reports[0].bytes)) << "both answered the broadcast";
+    EXPECT_FALSE(contains248(bus.reports[1].bytes));
+    EXPECT_NE(bus.reports[2].bytes[2], 220);
+}
+
 TEST(SimulatorBroadcast, AnUplinkRateOtherThan2400ReachesTheAdapterAsGarbage)
 {
     SimBus bus(busWith({fixedCollector("1234", 250, {20.0})}));

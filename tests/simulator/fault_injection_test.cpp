@@ -58,6 +58,7 @@ TEST(SimulatorFaults, ReplyShapes)
         {"", {{300, padded(Reply)}}},
         {"silent", {}},
         {"late:7000", {{7000, padded(Reply)}}},
+        {"late", {{9000, padded(Reply)}}},
         {"split:11", {{300, splitFirst}, {400, splitSecond}}},
         {"split:11:2500", {{300, splitFirst}, {2800, splitSecond}}},
         {"foreign:0202", {{300, padded(foreign)}}},

@@ -20,16 +20,18 @@
 struct FaultSpec {
     bool silent = false;     // never answers
     int answerOnAttempt = 0; // > 1: answers only every n-th request (n-1 silent, then one answer)
-    int lateMs = 0;          // > 0: the answer leaves after this delay instead of the latency
-    int splitAt = 0;         // > 0: the first report carries only this many bytes of the answer
-    int splitGapMs = 100;    //      and the rest follows in a second report this much later
-    int corruptPos = -1;     // >= 0: this byte of the answer is replaced
-    int corruptValue = -1;   //      by this value (-1: its bits inverted)
-    QString foreignId;       // not empty: the answer carries this four-digit ID instead
-    int extraReports = 0;    // further copies of the answer, each in its own report
-    int noiseReports = 0;    // reports of line noise delivered just before the answer
-    bool leadLost = false;   // the first byte of the answer is lost
-    bool leadExtra = false;  // one stray byte arrives in front of the answer
+    // Bare "late": after the whole exchange of a reading (6 s window and 2 s more).
+    static constexpr int DefaultLateMs = 9000;
+    int lateMs = 0;         // > 0: the answer leaves after this delay instead of the latency
+    int splitAt = 0;        // > 0: the first report carries only this many bytes of the answer
+    int splitGapMs = 100;   //      and the rest follows in a second report this much later
+    int corruptPos = -1;    // >= 0: this byte of the answer is replaced
+    int corruptValue = -1;  //      by this value (-1: its bits inverted)
+    QString foreignId;      // not empty: the answer carries this four-digit ID instead
+    int extraReports = 0;   // further copies of the answer, each in its own report
+    int noiseReports = 0;   // reports of line noise delivered just before the answer
+    bool leadLost = false;  // the first byte of the answer is lost
+    bool leadExtra = false; // one stray byte arrives in front of the answer
 
     bool any() const;
 };

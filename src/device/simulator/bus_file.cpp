@@ -155,7 +155,7 @@ void applyFaultItem(const QString& item, FaultSpec& f)
     } else if (name == QLatin1String("attempt")) {
         f.answerOnAttempt = int(toInt(arg(1), 1, 1000));
     } else if (name == QLatin1String("late")) {
-        f.lateMs = int(toInt(arg(1), 1, 3600000));
+        f.lateMs = p.size() > 1 ? int(toInt(p[1], 1, 3600000)) : FaultSpec::DefaultLateMs;
     } else if (name == QLatin1String("split")) {
         f.splitAt = int(toInt(arg(1), 1, 63));
         if (p.size() > 2)

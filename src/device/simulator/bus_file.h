@@ -62,7 +62,8 @@
 // fault = a comma-separated list of:
 //   silent            never answers
 //   attempt:N         answers only every N-th request
-//   late:MS           the answer leaves after MS ms instead of the latency
+//   late[:MS]         the answer leaves after MS ms instead of the latency
+//                     (default 9000: after the whole 6 + 2 s of a reading)
 //   split:N[:GAP]     the first N bytes end one report, the rest follow GAP ms
 //                     later (default 100) in a second report
 //   corrupt:POS[:V]   byte POS of the answer becomes V (default: its bits inverted)

@@ -140,6 +140,7 @@ private:
     void dispatch(const DeviceFrame& frame, const HidPayload& payload);
     void handleAdapterFrame(const DeviceFrame& frame, const HidPayload& payload);
     void handleBroadcast(const DeviceFrame& frame);
+    std::vector<SimCollector*> answeringCollectors(int hi, int lo);
     void readCollector(const DeviceFrame& frame);
     void readBackup(const DeviceFrame& frame);
     void setRelays(const DeviceFrame& frame);

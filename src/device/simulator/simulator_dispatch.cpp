@@ -131,22 +131,39 @@ void SimulatorBackend::setAdapterClock(const HidPayload& p)
     clockOffsetMs_ = set - trueNowMs();
 }
 
+std::vector<SimCollector*> SimulatorBackend::answeringCollectors(int hi, int lo)
+{
+    std::vector<SimCollector*> out;
+    if (!collectorsPowered())
+        return out;
+    for (SimCollector& c : collectors_) {
+        if (c.hi() == hi && c.lo() == lo && c.gate().admits(c.fault()))
+            out.push_back(&c);
+    }
+    return out;
+}
+
 void SimulatorBackend::readCollector(const DeviceFrame& frame)
 {
-    SimCollector* c = findCollector(frame.hi, frame.lo);
-    if (!c || !collectorsPowered() || !c->gate().admits(c->fault()))
+    const std::vector<SimCollector*> answering = answeringCollectors(frame.hi, frame.lo);
+    if (answering.empty())
         return;
+    SimCollector* c = answering.front();
+    const int latency = c->config().latencyMs.value_or(config_.latencyMs);
+    if (answering.size() > 1) { // two collectors with one ID: their answers collide
+        answer(garbage(22), latency, c->fault(), -1);
+        return;
+    }
     CollectorReading reading;
     reading.reply = c->reading(trueNowMs(), &reading.temperatureC);
     reading.texts = decodeReadingTexts(reading.reply);
     const std::size_t index = std::size_t(c - collectors_.data());
     std::vector<std::uint8_t> bytes =
         c->rate() == UplinkRate ? bytesOf(reading.reply) : garbage(reading.reply.size());
-    answer(std::move(bytes), c->config().latencyMs.value_or(config_.latencyMs), c->fault(), 3,
-           [this, index, reading]() mutable {
-               reading.monotonicMs = clock_.monotonicMs();
-               lastReadings_[index] = reading;
-           });
+    answer(std::move(bytes), latency, c->fault(), 3, [this, index, reading]() mutable {
+        reading.monotonicMs = clock_.monotonicMs();
+        lastReadings_[index] = reading;
+    });
 }
 
 void SimulatorBackend::setRelays(const DeviceFrame& frame)
@@ -160,15 +177,16 @@ void SimulatorBackend::setRelays(const DeviceFrame& frame)
 
 void SimulatorBackend::readBackup(const DeviceFrame& frame)
 {
-    SimCollector* c = findCollector(frame.hi, frame.lo);
-    if (!c || !collectorsPowered() || !c->gate().admits(c->fault()))
+    const std::vector<SimCollector*> answering = answeringCollectors(frame.hi, frame.lo);
+    if (answering.empty())
         return;
+    SimCollector* c = answering.front();
     const int records = std::min(frame.value, MaxRecordsPerRead);
     std::vector<std::uint8_t> bytes{std::uint8_t(c->hi()), std::uint8_t(c->lo())};
     const auto memory = c->memory(frame.address, records * SimCollector::RecordBytes,
                                   adapterNowMs(), clockOffsetMs_, powerOff_);
     bytes.insert(bytes.end(), memory.begin(), memory.end());
-    if (c->rate() != UplinkRate)
+    if (c->rate() != UplinkRate || answering.size() > 1)
         bytes = garbage(bytes.size());
     answer(std::move(bytes), c->config().latencyMs.value_or(config_.latencyMs), c->fault(), 0);
 }
