@@ -38,11 +38,16 @@
 //    the new ID and answering with it; SetCollectorRate changes their uplink
 //    rate (a rate other than 2400 baud reaches the adapter as garbage). With
 //    the collector power off (CollectorPower 0) they answer nothing and keep no
-//    records. Several collectors answering one broadcast collide: one report of
-//    garbage arrives.
+//    records. Several collectors answering one broadcast, or sharing one ID,
+//    collide: one report of garbage arrives. A slot of the memory holds the
+//    latest past half hour of its day of the month, stamped by the adapter
+//    clock; it is empty before `recordingSinceMs`, for the `noRecordMs` half
+//    hours and while the collectors had no power.
 //  - Relay controllers: answer SetRelays with an R1 echo (246,247,248,hi,lo,
 //    relay states 0/1, eight zeros, the mask) and remember their relays.
 //
+// connect() announces a line that is present with a plugged event (queued like
+// every event); unplug/replug post unplugged or plugged, then changed.
 // Writes while the UsbLine is unplugged are lost. Reports that fall due while
 // the line is unplugged or the Transport is disconnected are lost too.
 class SimulatorBackend final : public Transport {
