@@ -87,6 +87,8 @@ void Interpreter::reset()
     units_.clear();
     ++generation_;
     err_.clear();
+    rndSeed_ = 0x50000;
+    lastRnd_ = 0;
     depth_ = 0;
     currentLine_ = 0;
     for (const auto& [name, value] : standardConstants())

@@ -69,7 +69,7 @@ QString Parser::expectName()
 void Parser::expectEnd(QStringView word, int errorNumber)
 {
     if (!atWord(u"end"))
-        fail(errorNumber);
+        fail(err::ExpectedEnd);
     advance();
     if (!acceptWord(word))
         fail(errorNumber);
@@ -264,6 +264,11 @@ StmtPtr Parser::parseCallOrAssign(int line, bool explicitCall)
                 fail(err::ParensOnSubCall);
             s->callee = std::move(call->callee);
             s->args = std::move(call->args);
+            // "Name (x)": the parentheses belong to the argument, which is passed by value.
+            if (!explicitCall && s->args.size() == 1 && s->args[0]) {
+                const int l = s->args[0]->line;
+                s->args[0] = std::make_unique<ParenExpr>(l, std::move(s->args[0]));
+            }
         } else {
             s->callee = std::move(e);
         }
@@ -329,6 +334,7 @@ StmtPtr Parser::parseDim(int line, bool global)
                     failAt(err::NameRedefined, nameTok);
             }
             unit_->globalNames.push_back(lower);
+            globalDims_.insert(lower, nameTok);
         } else {
             declareLocal(*scope_, name, nameTok);
         }
@@ -542,14 +548,16 @@ StmtPtr Parser::parseWhile(int line)
 StmtPtr Parser::parseExit(int line)
 {
     const ProcKind k = scope_->proc ? scope_->proc->kind : ProcKind::Global;
-    if (acceptWord(u"do")) {
+    if (atWord(u"do")) {
         if (scope_->dos == 0)
             fail(err::InvalidExit);
+        advance();
         return std::make_unique<ExitStmt>(line, ExitStmt::Do);
     }
-    if (acceptWord(u"for")) {
+    if (atWord(u"for")) {
         if (scope_->fors == 0)
             fail(err::InvalidExit);
+        advance();
         return std::make_unique<ExitStmt>(line, ExitStmt::For);
     }
     if (atWord(u"sub")) {

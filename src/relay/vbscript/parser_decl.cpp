@@ -49,6 +49,17 @@ std::unique_ptr<CodeUnit> Parser::parseUnit()
         }
         scope_ = globalScope;
     }
+    // A top-level variable cannot share its name with a procedure or class.
+    for (auto it = globalDims_.cbegin(); it != globalDims_.cend(); ++it) {
+        for (const auto& p : unit_->procs) {
+            if (p->lower == it.key())
+                failAt(err::NameRedefined, it.value());
+        }
+        for (const auto& c : unit_->classes) {
+            if (c->lower == it.key())
+                failAt(err::NameRedefined, it.value());
+        }
+    }
     for (auto& s : scopes_)
         resolveScope(*s);
     return std::move(unit_);

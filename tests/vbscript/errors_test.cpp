@@ -1,0 +1,168 @@
+// What reaches the host when a script fails: syntax errors with line and column,
+// run-time errors with number and line, and the limits that stop runaway scripts.
+#include "script_fixture.h"
+
+#include "relay/custom_script_objects.h"
+
+namespace {
+
+struct SyntaxCase {
+    const char* code;
+    int number;
+    int line;
+    int column;
+};
+
+std::ostream& operator<<(std::ostream& os, const SyntaxCase& c)
+{
+    return os << c.code;
+}
+
+class SyntaxErrors : public ScriptFixture, public ::testing::WithParamInterface<SyntaxCase> {};
+
+TEST_P(SyntaxErrors, ReportNumberLineAndColumnAndAddNothing)
+{
+    const SyntaxCase& c = GetParam();
+    const QString code =
+        QStringLiteral("Dim marker\nmarker = 1\nSub Main()\nEnd Sub\n") + QString::fromUtf8(c.code);
+    const vbs::ScriptError e = engine.addCode(code);
+    EXPECT_TRUE(e.syntax);
+    EXPECT_EQ(e.number, c.number);
+    EXPECT_EQ(e.line, c.line + 4);
+    EXPECT_EQ(e.column, c.column);
+    EXPECT_EQ(engine.lastError().number, c.number);
+    // Nothing of the failed code was added or run.
+    EXPECT_FALSE(engine.interpreter().hasProcedure(QStringLiteral("Main")));
+    EXPECT_EQ(run(QStringLiteral("Function Probe()\nProbe = IsEmpty(marker)\nEnd Function"),
+                  QStringLiteral("Probe")),
+              QStringLiteral("Boolean:True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SyntaxErrors,
+    ::testing::Values(
+        SyntaxCase{"x = \"open", 1033, 1, 5}, SyntaxCase{"If x Then\ny = 1\n", 1014, 3, 1},
+        SyntaxCase{"For i = 1 To\nNext", 1023, 1, 13}, SyntaxCase{"For i = 1 5\nNext", 1013, 1, 11},
+        SyntaxCase{"Do\nx = 1\n", 1019, 3, 1}, SyntaxCase{"x = (1 + 2", 1006, 1, 11},
+        SyntaxCase{"x = 1 2", 1025, 1, 7}, SyntaxCase{"Sub A()\nx = 1\nEnd Function", 1016, 3, 5},
+        SyntaxCase{"Exit Do", 1039, 1, 6}, SyntaxCase{"Dim a, a", 1041, 1, 8},
+        SyntaxCase{"Sub P()\nEnd Sub\nDim q, p", 1041, 3, 8},
+        SyntaxCase{"Sub B(p)\nEnd Sub\nB(1, 2)", 1044, 3, 8}, SyntaxCase{"x = 1 $ 2", 1032, 1, 7},
+        SyntaxCase{"  Select Case x\n  Case 1\n  x = 2\n", 1014, 4, 1},
+        SyntaxCase{"While x\nWend\nWend", 1024, 3, 1},
+        SyntaxCase{"Class C\nSub S()\nEnd Sub\n", 1014, 4, 1},
+        SyntaxCase{"Class C\nEnd Sub", 1047, 2, 5}, SyntaxCase{"With x\n.a = 1\n", 1014, 3, 1},
+        SyntaxCase{"With x\nEnd If", 1029, 2, 5}, SyntaxCase{"x = 1 +", 1023, 1, 8}));
+
+struct RuntimeCase {
+    const char* code;
+    int number;
+    int line;
+};
+
+class RuntimeErrors : public ScriptFixture, public ::testing::WithParamInterface<RuntimeCase> {};
+
+TEST_P(RuntimeErrors, ReachTheHostWithNumberAndLine)
+{
+    const RuntimeCase& c = GetParam();
+    vbs::ScriptError e = engine.addCode(QString::fromUtf8(c.code));
+    if (!e.isError())
+        e = engine.run(QStringLiteral("Main"));
+    EXPECT_FALSE(e.syntax);
+    EXPECT_EQ(e.number, c.number);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_FALSE(e.description.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RuntimeErrors,
+    ::testing::Values(
+        RuntimeCase{"Sub Main()\n  Dim a\n  a = 1\n  a = a / 0\nEnd Sub", 11, 4},
+        RuntimeCase{
+            "Sub Helper()\n  Dim t : t = CInt(\"x\")\nEnd Sub\nSub Main()\n  Helper\nEnd Sub", 13,
+            2},
+        RuntimeCase{"Dim g\ng = Array(1)(5)\nSub Main()\nEnd Sub", 9, 2},
+        RuntimeCase{"Sub Main()\n  Err.Raise 5000, \"relay\", \"bad controller\"\nEnd Sub", 5000,
+                    2},
+        RuntimeCase{"Sub Other()\nEnd Sub", 35, 0}));
+
+TEST_F(ScriptFixture, ResumeNextKeepsWhatWasQueuedAndGoesOn)
+{
+    auto queue = std::make_shared<Customs>();
+    engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
+    const vbs::ScriptError e = engine.addCode(QStringLiteral(R"(
+Sub Main()
+    On Error Resume Next
+    Customs.Add "0222", "10000000"
+    Customs.Add "0223", Mid("x", 0)
+    Customs.Add "0224", "01000000", "k"
+    Customs.Add "0225", "11000000", "K"
+    Customs.Add "0226", "00000001"
+End Sub)"));
+    ASSERT_FALSE(e.isError());
+    EXPECT_FALSE(engine.run(QStringLiteral("Main")).isError());
+    ASSERT_EQ(queue->Count(), 3);
+    EXPECT_EQ(queue->Item(1)->HardID(), QStringLiteral("0222"));
+    EXPECT_EQ(queue->Item(2)->HardID(), QStringLiteral("0224"));
+    EXPECT_EQ(queue->Item(3)->HardID(), QStringLiteral("0226"));
+    // Without the handler the run stops at the first error; the queue keeps the rest.
+    queue->clear();
+    engine.reset();
+    engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
+    engine.addCode(QStringLiteral(
+        "Sub Main()\nCustoms.Add \"0222\", \"1\"\nCustoms.Add \"0223\", Mid(\"x\", 0)\n"
+        "Customs.Add \"0224\", \"1\"\nEnd Sub"));
+    const vbs::ScriptError stop = engine.run(QStringLiteral("Main"));
+    EXPECT_EQ(stop.number, 5);
+    EXPECT_EQ(stop.line, 3);
+    EXPECT_EQ(queue->Count(), 1);
+}
+
+TEST_F(ScriptFixture, StepBudgetStopsEndlessLoopsEvenUnderResumeNext)
+{
+    engine.setStepBudget(100000);
+    const char* loops[] = {
+        "Sub Main()\nDo\nLoop\nEnd Sub",
+        "Sub Main()\nOn Error Resume Next\nDim i\nDo\ni = i + 1\nLoop\nEnd Sub",
+        "Sub Main()\nWhile True\nWend\nEnd Sub",
+        "Sub Main()\nDim i\nFor i = 1 To 10\ni = 1\nNext\nEnd Sub",
+        "Sub Main()\nOn Error Resume Next\nMain\nMain\nEnd Sub",
+    };
+    for (const char* code : loops) {
+        engine.reset();
+        ASSERT_FALSE(engine.addCode(QString::fromUtf8(code)).isError()) << code;
+        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
+        EXPECT_EQ(e.number, vbs::err::StepBudgetExhausted) << code;
+        EXPECT_GT(e.line, 0) << code;
+    }
+    // A loop at the top level is stopped while the code is added.
+    engine.reset();
+    EXPECT_EQ(engine.addCode(QStringLiteral("Do\nLoop")).number, vbs::err::StepBudgetExhausted);
+    // The budget is per run: a short script afterwards runs normally.
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nMain = 1\nEnd Function")),
+              QStringLiteral("Integer:1"));
+}
+
+TEST_F(ScriptFixture, RecursionWithoutEndIsStoppedByTheDepthLimit)
+{
+    engine.setMaxDepth(200);
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nMain = Main() + 1\nEnd Function")),
+              QStringLiteral("error 28"));
+    EXPECT_EQ(run(QStringLiteral("Sub A()\nB\nEnd Sub\nSub B()\nA\nEnd Sub\nFunction Main()\nA\n"
+                                 "End Function")),
+              QStringLiteral("error 28"));
+    // Deep but finite recursion within the limit works.
+    EXPECT_EQ(run(QStringLiteral("Function D(n)\nIf n = 0 Then D = 0 Else D = 1 + D(n - 1)\nEnd "
+                                 "Function\nFunction Main()\nMain = D(150)\nEnd Function")),
+              QStringLiteral("Integer:150"));
+}
+
+TEST_F(ScriptFixture, DeeplyNestedExpressionsAreASyntaxErrorNotACrash)
+{
+    const QString deep = QString(5000, u'(') + u'1' + QString(5000, u')');
+    const vbs::ScriptError e = engine.addCode(QStringLiteral("x = ") + deep);
+    EXPECT_TRUE(e.syntax);
+    EXPECT_EQ(e.number, vbs::err::OutOfStack);
+}
+
+} // namespace

@@ -1,0 +1,438 @@
+// One test per statement form: each script's Main returns what the form produced.
+#include "script_fixture.h"
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    const char* code;
+    const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const ScriptCase& c)
+{
+    return os << c.name;
+}
+
+class Statements : public ScriptFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Statements, ProduceTheExpectedResult)
+{
+    EXPECT_EQ(run(QString::fromUtf8(GetParam().code)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Statements,
+    ::testing::Values(
+        ScriptCase{"IfElseIfElse", R"(
+Function Pick(x)
+    If x < 0 Then
+        Pick = "neg"
+    ElseIf x = 0 Then
+        Pick = "zero"
+    Else
+        Pick = "pos"
+    End If
+End Function
+Function Main()
+    Main = Pick(-1) & Pick(0) & Pick(5)
+End Function)",
+                   "String:negzeropos"},
+        ScriptCase{"SingleLineIf", R"(
+Function Main()
+    Dim a, b
+    If 1 > 2 Then a = "x" Else a = "y" : b = "z"
+    If True Then b = b & "1" : b = b & "2"
+    Main = a & b
+End Function)",
+                   "String:yz12"},
+        ScriptCase{"SelectCaseListsRangesIs", R"(
+Function Grade(t)
+    Select Case t
+        Case 1, 2, 3
+            Grade = "low"
+        Case 4 To 10
+            Grade = "mid"
+        Case Is > 100
+            Grade = "hot"
+        Case Else
+            Grade = "other"
+    End Select
+End Function
+Function Main()
+    Main = Grade(2) & Grade(7) & Grade(150) & Grade(50)
+End Function)",
+                   "String:lowmidhotother"},
+        ScriptCase{"SelectCaseOnText", R"(
+Function Main()
+    Select Case "b"
+        Case "a": Main = 1
+        Case "b": Main = 2
+    End Select
+End Function)",
+                   "Integer:2"},
+        ScriptCase{"ForStepAndNegativeStep", R"(
+Function Main()
+    Dim i, s
+    For i = 1 To 10 Step 3
+        s = s & i
+    Next
+    For i = 3 To 1 Step -1
+        s = s & i
+    Next i
+    For i = 5 To 1
+        s = s & "never"
+    Next
+    Main = s & "|" & i
+End Function)",
+                   "String:14710321|5"},
+        ScriptCase{"ForWithFractionalStep", R"(
+Function Main()
+    Dim x, n
+    For x = 0 To 1 Step 0.25
+        n = n + 1
+    Next
+    Main = n
+End Function)",
+                   "Integer:5"},
+        ScriptCase{"ForEachOverArray", R"(
+Function Main()
+    Dim v, s
+    For Each v In Array("a", "b", "c")
+        s = s & v
+    Next
+    Main = s
+End Function)",
+                   "String:abc"},
+        ScriptCase{"DoWhileAndUntilBeforeAndAfter", R"(
+Function Main()
+    Dim i, s
+    i = 0
+    Do While i < 3
+        i = i + 1
+    Loop
+    s = s & i
+    Do Until i = 0
+        i = i - 1
+    Loop
+    s = s & i
+    Do
+        i = i + 5
+    Loop While i < 12
+    s = s & i
+    Do
+        i = i - 1
+    Loop Until True
+    Main = s & i
+End Function)",
+                   "String:301514"},
+        ScriptCase{"WhileWend", R"(
+Function Main()
+    Dim n
+    While n < 4
+        n = n + 1
+    Wend
+    Main = n
+End Function)",
+                   "Integer:4"},
+        ScriptCase{"ExitForDoFunction", R"(
+Function Find(arr, x)
+    Dim i
+    Find = -1
+    For i = 0 To UBound(arr)
+        If arr(i) = x Then
+            Find = i
+            Exit Function
+        End If
+    Next
+End Function
+Function Main()
+    Dim i, n
+    For i = 1 To 100
+        If i = 4 Then Exit For
+    Next
+    Do
+        n = n + 1
+        If n = 7 Then Exit Do
+    Loop
+    Main = i & n & Find(Array(5, 6, 7), 6) & Find(Array(5), 9)
+End Function)",
+                   "String:471-1"},
+        ScriptCase{"SubByRefAndByVal", R"(
+Sub Bump(ByRef a, ByVal b)
+    a = a + 1
+    b = b + 1
+End Sub
+Sub Twice(x)
+    x = x * 2
+End Sub
+Function Main()
+    Dim p, q
+    p = 1 : q = 1
+    Bump p, q
+    Twice p
+    Twice (q)
+    Call Twice(q)
+    Main = p & "," & q
+End Function)",
+                   "String:4,2"},
+        ScriptCase{"ExitSubAndCall", R"(
+Dim log
+Sub Step1(v)
+    If v Then Exit Sub
+    log = log & "ran"
+End Sub
+Function Main()
+    Call Step1(True)
+    Step1 False
+    Main = log
+End Function)",
+                   "String:ran"},
+        ScriptCase{"RecursiveFunction", R"(
+Function Fact(n)
+    If n <= 1 Then
+        Fact = 1
+    Else
+        Fact = n * Fact(n - 1)
+    End If
+End Function
+Function Main()
+    Main = Fact(10)
+End Function)",
+                   "Long:3628800"},
+        ScriptCase{"DimArraysMultiDimensional", R"(
+Function Main()
+    Dim m(2, 3), i, j, s
+    For i = 0 To 2
+        For j = 0 To 3
+            m(i, j) = i * 10 + j
+        Next
+    Next
+    Main = m(2, 3) & "," & UBound(m, 1) & "," & UBound(m, 2) & "," & LBound(m)
+End Function)",
+                   "String:23,2,3,0"},
+        ScriptCase{"ReDimPreserve", R"(
+Function Main()
+    Dim a()
+    ReDim a(2)
+    a(0) = "x" : a(2) = "z"
+    ReDim Preserve a(4)
+    a(4) = "w"
+    Main = Join(a, "") & UBound(a)
+    ReDim a(1)
+    Main = Main & "|" & Join(a, "-")
+End Function)",
+                   "String:xzw4|-"},
+        ScriptCase{"ArrayCopiesOnAssignment", R"(
+Function Main()
+    Dim a, b
+    a = Array(1, 2)
+    b = a
+    b(0) = 9
+    Main = a(0) & b(0)
+End Function)",
+                   "String:19"},
+        ScriptCase{"Erase", R"(
+Function Main()
+    Dim f(2)
+    f(1) = 5
+    Erase f
+    Main = IsEmpty(f(1)) & UBound(f)
+End Function)",
+                   "String:True2"},
+        ScriptCase{"ConstGlobalAndLocal", R"(
+Const LIMIT = 30, NAME = "t"
+Function Main()
+    Const K = 2
+    Main = LIMIT * K & NAME
+End Function)",
+                   "String:60t"},
+        ScriptCase{"ClassWithPropertiesAndInitialize", R"(
+Class Counter
+    Private mCount
+    Public Label
+    Private Sub Class_Initialize()
+        mCount = 10
+        Label = "c"
+    End Sub
+    Public Property Get Count()
+        Count = mCount
+    End Property
+    Public Property Let Count(v)
+        If v < 0 Then v = 0
+        mCount = v
+    End Property
+    Public Sub Add(n)
+        mCount = mCount + n
+    End Sub
+    Public Default Function Describe()
+        Describe = Label & mCount
+    End Function
+End Class
+Function Main()
+    Dim c
+    Set c = New Counter
+    c.Add 5
+    c.Count = c.Count + 1
+    c.Label = "n"
+    Main = c.Describe & "," & c & "," & TypeName(c)
+    c.Count = -4
+    Main = Main & "," & c.Count
+End Function)",
+                   "String:n16,n16,Counter,0"},
+        ScriptCase{"ClassPropertySetAndMe", R"(
+Class Node
+    Public Value
+    Private mNext
+    Private Sub Class_Initialize()
+        Set mNext = Nothing
+    End Sub
+    Public Property Set NextNode(n)
+        Set mNext = n
+    End Property
+    Public Property Get NextNode()
+        Set NextNode = mNext
+    End Property
+    Public Function Self()
+        Set Self = Me
+    End Function
+End Class
+Function Main()
+    Dim a, b
+    Set a = New Node : a.Value = 1
+    Set b = New Node : b.Value = 2
+    Set a.NextNode = b
+    Main = a.NextNode.Value & (a.Self Is a) & (a.NextNode Is b) & (b.NextNode Is Nothing)
+End Function)",
+                   "String:2TrueTrueTrue"},
+        ScriptCase{"WithBlock", R"(
+Class Box
+    Public W, H
+End Class
+Function Main()
+    Dim b
+    Set b = New Box
+    With b
+        .W = 3
+        .H = .W + 1
+    End With
+    Main = b.W * b.H
+End Function)",
+                   "Integer:12"},
+        ScriptCase{"NothingAndIsObject", R"(
+Function Main()
+    Dim o
+    Set o = Nothing
+    Main = (o Is Nothing) & IsObject(o)
+End Function)",
+                   "String:TrueTrue"},
+        ScriptCase{"LineContinuationCommentsAndSeparators", R"(
+Function Main() ' comment after the header
+    Dim s : s = "a" & _
+        "b" & _
+        "c"
+    Rem a whole-line remark
+    REM another one
+    Main = s : s = ""
+End Function)",
+                   "String:abc"},
+        ScriptCase{"CaseInsensitiveNames", R"(
+FUNCTION main()
+    dim Total
+    TOTAL = 3
+    Main = total + LEN("ab")
+end function)",
+                   "Long:5"},
+        ScriptCase{"ImplicitVariablesWithoutOptionExplicit", R"(
+Function Main()
+    undeclared = 4
+    Main = undeclared * 2
+End Function)",
+                   "Integer:8"},
+        ScriptCase{"ProcedureSeesGlobalsDeclaredLater", R"(
+Function Main()
+    Main = later & "-" & Helper
+End Function
+Dim later
+later = "set by top-level code"
+Function Helper
+    Helper = "h"
+End Function)",
+                   "String:set by top-level code-h"},
+        ScriptCase{"ErrObjectAndResumeNext", R"(
+Function Main()
+    Dim s
+    On Error Resume Next
+    s = 1 / 0
+    Main = Err.Number & ":" & Err.Description & ":" & Err.Source
+    Err.Clear
+    Main = Main & "|" & Err.Number
+    Err.Raise 1234, "mine", "custom text"
+    Main = Main & "|" & Err.Number & ":" & Err.Source & ":" & Err.Description
+    On Error GoTo 0
+    Main = Main & "|" & Err.Number
+End Function)",
+                   "String:11:Division by zero:VBScript runtime error|0|1234:mine:custom text|0"},
+        ScriptCase{"ErrorInCalleeSkipsTheCallingStatement", R"(
+Dim trail
+Sub Inner()
+    trail = trail & "a"
+    Dim x : x = CInt("no")
+    trail = trail & "never"
+End Sub
+Function Main()
+    On Error Resume Next
+    Inner
+    trail = trail & "b"
+    Main = trail & Err.Number
+End Function)",
+                   "String:ab13"},
+        ScriptCase{"ErrorInIfConditionEntersTheBlock", R"(
+Function Main()
+    On Error Resume Next
+    If 1 / 0 > 1 Then
+        Main = "entered"
+    Else
+        Main = "else"
+    End If
+End Function)",
+                   "String:entered"}));
+
+TEST_F(ScriptFixture, OptionExplicitRejectsUndeclaredNamesAtRunTime)
+{
+    const QString code = QStringLiteral(
+        "Option Explicit\nDim ok\nFunction Main()\nDim a\na = 1\nMain = a\nEnd Function\n"
+        "Function Bad()\nb = 2\nEnd Function\nFunction BadGlobal()\nBadGlobal = missing\nEnd "
+        "Function");
+    EXPECT_EQ(run(code), QStringLiteral("Integer:1"));
+    EXPECT_EQ(run(code, QStringLiteral("Bad")), QStringLiteral("error 500"));
+    EXPECT_EQ(run(code, QStringLiteral("BadGlobal")), QStringLiteral("error 500"));
+}
+
+TEST_F(ScriptFixture, AssignmentsToConstantsAndWrongSetAreErrors)
+{
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"Const A = 1\nFunction Main()\nA = 2\nEnd Function", "error 501"},
+        {"Function Main()\nConst B = 1\nB = 2\nEnd Function", "error 501"},
+        {"Function Main()\nDim x\nSet x = 5\nEnd Function", "error 424"},
+        {"Function Main()\nDim x\nx = Nothing\nEnd Function", "error 91"},
+        {"Function Main()\nDim a(2)\nReDim a(3)\nEnd Function", "error 10"},
+        {"Function Main()\nDim a(2)\na(3) = 1\nEnd Function", "error 9"},
+        {"Function Main()\nDim x\nx = 5\nMain = x(1)\nEnd Function", "error 13"},
+        {"Function Main()\nMain = NoSuchFunction(1)\nEnd Function", "error 13"},
+        {"Sub S(a)\nEnd Sub\nFunction Main()\nS 1, 2\nEnd Function", "error 450"},
+        {"Function Main()\nDim o\nMain = o.Name\nEnd Function", "error 424"},
+        {"Class C\nPrivate p\nEnd Class\nFunction Main()\nDim c\nSet c = New C\nMain = c.p\nEnd "
+         "Function",
+         "error 438"},
+        {"Function Main()\nSet x = New Missing\nEnd Function", "error 429"},
+        {"Function Main()\nDim v\nFor Each v In 5\nNext\nEnd Function", "error 451"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(QString::fromUtf8(c.code)), QString::fromUtf8(c.expected)) << c.code;
+}
+
+} // namespace
