@@ -163,6 +163,22 @@ TEST_F(ScriptFixture, DeeplyNestedExpressionsAreASyntaxErrorNotACrash)
     const vbs::ScriptError e = engine.addCode(QStringLiteral("x = ") + deep);
     EXPECT_TRUE(e.syntax);
     EXPECT_EQ(e.number, vbs::err::OutOfStack);
+    QString nestedIfs;
+    for (int i = 0; i < 3000; ++i)
+        nestedIfs += QStringLiteral("If x Then\n");
+    for (int i = 0; i < 3000; ++i)
+        nestedIfs += QStringLiteral("End If\n");
+    const vbs::ScriptError blocks = engine.addCode(nestedIfs);
+    EXPECT_TRUE(blocks.syntax);
+    EXPECT_EQ(blocks.number, vbs::err::OutOfStack);
+}
+
+TEST_F(ScriptFixture, DefaultDepthLimitStopsRecursionBeforeTheStackRunsOut)
+{
+    // The default limit, with a few nested blocks and expressions per level.
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nIf True Then\nFor i = 1 To 1\n"
+                                 "Main = Len(CStr(Main() + 1))\nNext\nEnd If\nEnd Function")),
+              QStringLiteral("error 28"));
 }
 
 } // namespace

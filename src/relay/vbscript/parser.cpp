@@ -93,6 +93,14 @@ bool Parser::atBlockEnd(bool singleLine) const
 
 Block Parser::parseBlock(bool singleLine)
 {
+    // Nested blocks are bounded like nested expressions: the parser and the
+    // interpreter both recurse on them.
+    if (++blockDepth_ > 100)
+        fail(err::OutOfStack);
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{blockDepth_};
     Block block;
     while (true) {
         while (cur().is(Tok::Colon) || (!singleLine && cur().is(Tok::Newline)))

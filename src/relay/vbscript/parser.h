@@ -104,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Scope>> scopes_;
     int depth_ = 0; // expression nesting, bounded to protect the stack
     int withDepth_ = 0;
+    int blockDepth_ = 0;
     QHash<QString, Token> globalDims_; // where each top-level variable was declared
 };
 
