@@ -1,16 +1,30 @@
-#include "common/app_context.h"
+// corvexa: the start of the program. Everything after the start lives in the
+// shell (start-up, login, exit) and the main screen.
+#include "common/clock.h"
+#include "shell/program_start_window.h"
+#include "ui/main/main_launcher_window.h"
 
-#include <QCoreApplication>
-#include <QStringList>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const AppContext context = AppContext::fromCommandLine(QCoreApplication::arguments());
-    std::printf("corvexa %s: ProgramFolder %s\n", CORVEXA_VERSION,
-                context.programFolder().toLocal8Bit().constData());
-    std::printf("The build works. The program arrives with the main screen.\n");
-    return 0;
+    QApplication app(argc, argv);
+    // The program ends through its own exit procedure, not when a window closes.
+    app.setQuitOnLastWindowClosed(false);
+
+    ProgramStart start(QApplication::arguments());
+    MainScreenHost mainScreen(realClock(), start.context(), start.options(),
+                              [] { QCoreApplication::exit(0); });
+    const QString busError = mainScreen.prepareDevices();
+    if (!busError.isEmpty()) {
+        std::fprintf(stderr, "corvexa: %s\n", busError.toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Corvexa"), busError);
+        return 2;
+    }
+    if (!start.begin(mainScreen, [] { QCoreApplication::exit(0); }))
+        return 1;
+    return app.exec();
 }

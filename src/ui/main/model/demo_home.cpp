@@ -1,0 +1,96 @@
+#include "ui/main/model/demo_home.h"
+
+#include "config/ini_file.h"
+#include "config/setting_keys.h"
+#include "config/station_table.h"
+#include "shell/ui_units.h"
+#include "storage/store_files.h"
+#include "ui/main/model/site_picture.h"
+
+namespace {
+
+// Room one station takes on the map: its label, the eight-line value pop-up
+// to its right and the alarm mark to its left.
+constexpr int kStepX = 160;
+constexpr int kStepY = 140;
+constexpr int kMarginX = 36;
+constexpr int kMarginY = 64;
+
+bool keyIsSet(const AppContext& ctx, const SettingKey& key)
+{
+    // Read without a default: a missing or empty key is not set.
+    return !ReadIniValue(settingsFilePath(ctx, key.file), key.section, key.key, std::nullopt)
+                .isEmpty();
+}
+
+std::vector<QPoint> gridIn(const QRect& area)
+{
+    std::vector<QPoint> points;
+    for (int y = area.top() + kMarginY; y + kStepY / 2 <= area.bottom(); y += kStepY)
+        for (int x = area.left() + kMarginX; x + kStepX - kMarginX <= area.right(); x += kStepX)
+            points.emplace_back(x, y);
+    return points;
+}
+
+} // namespace
+
+std::vector<std::pair<double, double>> demoStationPositions(int count)
+{
+    std::vector<std::vector<QPoint>> perPour;
+    for (const QRect& pour : builtInSitePours())
+        perPour.push_back(gridIn(pour));
+    std::vector<QPoint> order;
+    for (std::size_t round = 0;; ++round) {
+        bool any = false;
+        for (const auto& points : perPour) {
+            if (round < points.size()) {
+                order.push_back(points[round]);
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+    }
+    for (const QPoint& p : gridIn(QRect(QPoint(0, 0), builtInSitePictureSize())))
+        order.push_back(p);
+    std::vector<std::pair<double, double>> positions;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = order[static_cast<std::size_t>(i) % order.size()];
+        positions.emplace_back(pxToTwips(p.x()), pxToTwips(p.y()));
+    }
+    return positions;
+}
+
+DemoHomeResult prepareDemoHome(const AppContext& ctx, const std::vector<QString>& collectorIds)
+{
+    DemoHomeResult result;
+    (void)ensureStoreFiles(ctx);
+    StationTable table;
+    if (table.load(ctx) == StationTable::LoadOutcome::Empty && !collectorIds.empty()) {
+        const auto positions = demoStationPositions(static_cast<int>(collectorIds.size()));
+        for (std::size_t i = 0; i < collectorIds.size(); ++i) {
+            StationRecord record =
+                StationRecord::newStation(positions[i].first, positions[i].second);
+            record.setField(StationRecord::Number, QString::number(i + 1));
+            record.setField(StationRecord::HardwareId, collectorIds[i]);
+            record.setField(StationRecord::SensorFlags, QStringLiteral("11111111"));
+            record.setField(StationRecord::Enabled, QStringLiteral("1"));
+            table.append(record);
+        }
+        if (table.save(ctx))
+            result.stationsAdded = static_cast<int>(collectorIds.size());
+    }
+    if (!keyIsSet(ctx, keys::TimeDistMain)) {
+        writeSetting(ctx, keys::TimeDistMain, QStringLiteral("1 分钟"));
+        result.intervalSet = true;
+    }
+    if (!keyIsSet(ctx, keys::AlarmEnabled)) {
+        writeSetting(ctx, keys::AlarmEnabled, QStringLiteral("1"));
+        result.alarmSet = true;
+    }
+    if (!keyIsSet(ctx, keys::MapUse)) {
+        writeSetting(ctx, keys::MapUse, QStringLiteral("1"));
+        result.mapSet = true;
+    }
+    return result;
+}

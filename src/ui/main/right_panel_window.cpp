@@ -1,0 +1,189 @@
+#include "right_panel_window.h"
+
+#include "shell/ui_units.h"
+#include "ui/main/model/main_screen_texts.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    widget->setPalette(pal);
+}
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The status lamp `Shape1`: a filled circle.
+QPixmap lampPixmap(const QColor& fill)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(1, 1, 12, 12));
+    return pixmap;
+}
+
+} // namespace
+
+RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setFont(songFont(9));
+    setAutoFillBackground(false);
+
+    auto* commFrame = new QGroupBox(main_texts::commFrame(), this);
+    lamp_ = new QLabel(commFrame);
+    label1_ = new QLabel(commFrame);
+    label1_->setFont(songFont(10.5, true));
+    auto* bar = new QFrame(commFrame);
+    bar->setFrameShape(QFrame::HLine);
+    bar->setFrameShadow(QFrame::Sunken);
+    text1_ = new QPlainTextEdit(commFrame);
+    text1_->setReadOnly(true);
+    text1_->setMinimumHeight(110);
+    text1_->setFocusPolicy(Qt::NoFocus);
+    auto* lampRow = new QHBoxLayout;
+    lampRow->addWidget(lamp_);
+    lampRow->addWidget(label1_);
+    lampRow->addStretch();
+    auto* commLayout = new QVBoxLayout(commFrame);
+    commLayout->setContentsMargins(4, 4, 4, 4);
+    commLayout->setSpacing(3);
+    commLayout->addLayout(lampRow);
+    commLayout->addWidget(bar);
+    commLayout->addWidget(text1_, 1);
+
+    paramFrame_ = new QGroupBox(main_texts::paramFrame(), this);
+    portTitle_ = new QLabel(main_texts::usbPort(), paramFrame_);
+    port_ = new QLabel(paramFrame_);
+    port_->setCursor(Qt::PointingHandCursor);
+    intervalTitle_ = new QLabel(main_texts::intervalTitle(), paramFrame_);
+    timeDist_ = new QLabel(paramFrame_);
+    setTextColour(timeDist_, MainScreenModel::blue());
+    label7_ = wrappedLabel(QString(), paramFrame_);
+    auto* paramLayout = new QGridLayout(paramFrame_);
+    paramLayout->setContentsMargins(4, 4, 4, 4);
+    paramLayout->setVerticalSpacing(4);
+    paramLayout->addWidget(portTitle_, 0, 0);
+    paramLayout->addWidget(port_, 0, 1);
+    paramLayout->addWidget(intervalTitle_, 1, 0);
+    paramLayout->addWidget(timeDist_, 1, 1);
+    paramLayout->addWidget(label7_, 2, 0, 1, 2);
+    paramLayout->setColumnStretch(1, 1);
+
+    label5_ = wrappedLabel(QString(), this);
+    label6_ = wrappedLabel(QString(), this);
+    web_ = wrappedLabel(QString(), this);
+    relay_ = wrappedLabel(QString(), this);
+    relay_->setCursor(Qt::PointingHandCursor);
+    backup_ = wrappedLabel(QString(), this);
+    setTextColour(backup_, MainScreenModel::red());
+    stopRelays_ = new QPushButton(main_texts::stopRelays(), this);
+    stopRelays_->setEnabled(false);
+    exit_ = new QPushButton(main_texts::exitButton(), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(6);
+    layout->addWidget(commFrame, 1);
+    layout->addWidget(paramFrame_);
+    layout->addWidget(label5_);
+    layout->addWidget(label6_);
+    layout->addSpacing(4);
+    layout->addWidget(web_);
+    layout->addWidget(relay_);
+    layout->addWidget(backup_);
+    layout->addSpacing(4);
+    layout->addWidget(stopRelays_);
+    layout->addWidget(exit_);
+
+    for (QWidget* w : {static_cast<QWidget*>(paramFrame_), static_cast<QWidget*>(portTitle_),
+                       static_cast<QWidget*>(intervalTitle_), static_cast<QWidget*>(timeDist_),
+                       static_cast<QWidget*>(port_), static_cast<QWidget*>(label7_),
+                       static_cast<QWidget*>(relay_)})
+        w->installEventFilter(this);
+
+    connect(stopRelays_, &QPushButton::clicked, this, &RightPanel::stopRelaysClicked);
+    connect(exit_, &QPushButton::clicked, this, &RightPanel::exitClicked);
+    connect(&model_, &MainScreenModel::statusChanged, this, &RightPanel::refresh);
+    refresh();
+}
+
+void RightPanel::setIntervalText(const QString& text)
+{
+    timeDist_->setText(text);
+}
+
+void RightPanel::setAlarmText(const QString& text)
+{
+    label7_->setText(text);
+}
+
+void RightPanel::setRelayText(const QString& text)
+{
+    relay_->setText(text);
+}
+
+void RightPanel::setStopRelaysEnabled(bool enabled)
+{
+    stopRelays_->setEnabled(enabled);
+}
+
+void RightPanel::refresh()
+{
+    if (text1_->toPlainText() != model_.statusText())
+        text1_->setPlainText(model_.statusText());
+    setTextColour(text1_, model_.statusColour());
+    lamp_->setPixmap(lampPixmap(model_.lampColour()));
+    label1_->setText(model_.label1Text());
+    label1_->setVisible(model_.label1Visible());
+    setTextColour(label1_, model_.label1Colour());
+    port_->setText(model_.portText());
+    setTextColour(port_, model_.portColour());
+    label5_->setText(model_.label5Text());
+    label6_->setText(model_.label6Text());
+    web_->setText(model_.webLabelText());
+    web_->setToolTip(model_.webLabelToolTip());
+    backup_->setText(model_.backupLabelText());
+    backup_->setVisible(model_.backupLabelVisible());
+}
+
+bool RightPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == port_)
+            emit portLabelClicked();
+        else if (watched == label7_)
+            emit alarmLabelClicked();
+        else if (watched == relay_)
+            emit relayLabelClicked();
+        else
+            emit systemParametersClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RightPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), colorFromBgr(0xC0C0C0));
+}
