@@ -76,6 +76,33 @@ TEST_F(SchedulerTest, ThirtyMinutesCountDownAndPatrolTimeCountsTowardsTheNextInt
     EXPECT_TRUE(host.relayRuns.empty()) << "relay control is off";
 }
 
+TEST_F(SchedulerTest, AutomaticPatrolStoresWhatEveryCollectorReported)
+{
+    // All three reply layouts (1005: 55, 1006: 0), a broken and a switched-off sensor.
+    setStations({record(1, "1001"), record(2, "1002"), record(3, "1003", "11111101"),
+                 record(4, "1004"), record(5, "1005"), record(6, "1006")});
+    open(u8("1 分钟"));
+    sim->setSensorFaulty("1004", 2, true);
+    advanceSeconds(60);
+
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        const QString id = QString::number(1001 + k);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(rows[k].collectorId, id);
+        EXPECT_EQ(rows[k].stationNumber, QString::number(k + 1));
+        std::array<QString, 8> expected = collectorTexts(id);
+        if (id == "1003")
+            expected[6] = "202"; // switched off in the station's sensor flags
+        EXPECT_EQ(rows[k].t, expected);
+    }
+    EXPECT_EQ(rows[3].t[1], "E1");
+    EXPECT_EQ(rows[4].t[0].size(), 6) << "layout 55 values have the form 000.00";
+    EXPECT_FALSE(rows[5].t[0].contains('.')) << "layout 0 values are whole degrees";
+    EXPECT_EQ(model.statusText(), u8("通讯正常，空闲状态"));
+}
+
 TEST_F(SchedulerTest, ManualModeNeverPatrols)
 {
     open(u8("手动"));
