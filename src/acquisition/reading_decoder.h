@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <random>
 
 // Decoding of a collector's reading reply and the normalisation of its values.

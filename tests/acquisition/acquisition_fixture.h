@@ -217,3 +217,11 @@ inline QString u8(const char* text)
 {
     return QString::fromUtf8(text);
 }
+
+// A device fault set up by `set`: fault([](FaultSpec& f) { f.silent = true; }).
+template <typename F> FaultSpec fault(F&& set)
+{
+    FaultSpec spec;
+    set(spec);
+    return spec;
+}

@@ -186,7 +186,10 @@ TEST_F(AdapterCommandTest, ShortAdapterAnswerShowsWhatCameAndCountsAsNone)
 {
     startSite();
     // The answer cut after five values, the rest of the report line noise of zeros.
-    sim->setFault("adapter", {.splitAt = 5, .splitGapMs = 10000});
+    sim->setFault("adapter", fault([](FaultSpec& f) {
+                      f.splitAt = 5;
+                      f.splitGapMs = 10000;
+                  }));
     QStringList statuses;
     QObject::connect(&model, &MainScreenModel::statusChanged,
                      [&] { statuses << model.statusText(); });
@@ -223,9 +226,17 @@ TEST_F(AdapterCommandTest, AdapterClockAnswers)
         {"clock one hour behind",
          {},
          "◆适配器内时钟是：\r\n2026-03-02 07:00:01\r\n\r\n◇查询于：\r\n2026-03-02 08:00:01"},
-        {"answer starting 246, 248", {.corruptPos = 1, .corruptValue = 248}, "收到【数据】错误。"},
-        {"no 117 in the answer", {.corruptPos = 4, .corruptValue = 118}, "【数据适配器】无应答！"},
-        {"no answer", {.silent = true}, "收到【数据】错误。"},
+        {"answer starting 246, 248", fault([](FaultSpec& f) {
+             f.corruptPos = 1;
+             f.corruptValue = 248;
+         }),
+         "收到【数据】错误。"},
+        {"no 117 in the answer", fault([](FaultSpec& f) {
+             f.corruptPos = 4;
+             f.corruptValue = 118;
+         }),
+         "【数据适配器】无应答！"},
+        {"no answer", fault([](FaultSpec& f) { f.silent = true; }), "收到【数据】错误。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "acquisition_fixture.h"
 
+#include "config/station_table.h"
+
 namespace {
 
 class PatrolTest : public AcquisitionFixture {};
@@ -213,6 +215,28 @@ TEST_F(PatrolTest, PauseSettingIsReadOncePerPatrol)
         const std::int64_t took = timed([&] { acquisition->Patrol(0); });
         EXPECT_EQ(took, kClockSetMs + 2 * (kAnsweredReadMs + c.perStationMs)) << c.pause;
     }
+}
+
+TEST_F(PatrolTest, PatrolWalksTheStationTableSkippingDeletedSlots)
+{
+    StationTable table;
+    for (int n = 1; n <= 3; ++n)
+        table.append(*StationRecord::parse(record(n, QString::number(1000 + n))));
+    table.removeSlot(2);
+    const StationTableSource source(table);
+    startSite();
+    Acquisition onTable(clock, *link, home.context(), model, host, source);
+    model.resetStations(table.count());
+
+    onTable.Patrol(-1);
+
+    EXPECT_EQ(readsOf("1001"), 1);
+    EXPECT_EQ(readsOf("1002"), 0);
+    EXPECT_EQ(readsOf("1003"), 1);
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].stationNumber, "3");
+    EXPECT_EQ(model.statusText(), u8("通讯正常，空闲状态"));
 }
 
 TEST_F(PatrolTest, PatrolOf255StationsStoresEveryCollectorsReading)

@@ -203,7 +203,7 @@ TEST_F(SchedulerTest, RelayScriptRunsAfterAPatrolWithoutFaults)
     advanceSeconds(60);
     EXPECT_EQ(host.relayRuns.size(), 1u);
 
-    sim->setFault("1002", {.silent = true});
+    sim->setFault("1002", fault([](FaultSpec& f) { f.silent = true; }));
     advanceSeconds(120);
     EXPECT_GE(patrolStarts().size(), 2);
     EXPECT_EQ(host.relayRuns.size(), 1u) << "no relay script after a patrol with a failed station";

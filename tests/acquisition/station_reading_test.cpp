@@ -62,19 +62,24 @@ TEST_F(StationReadingTest, ReplyFaults)
         bool showsFind;
     } cases[] = {
         {"well-behaved", {}, true, 3000, true},
-        {"silent", {.silent = true}, false, 8000, false},
+        {"silent", fault([](FaultSpec& f) { f.silent = true; }), false, 8000, false},
         {"reply after the exchange wait, inside the settling wait",
-         {.lateMs = 7000},
-         true,
-         8000,
+         fault([](FaultSpec& f) { f.lateMs = 7000; }), true, 8000, true},
+        {"reply after both waits", fault([](FaultSpec& f) { f.lateMs = 8500; }), false, 8000,
+         false},
+        {"reply split over two reports", fault([](FaultSpec& f) { f.splitAt = 10; }), true, 3000,
          true},
-        {"reply after both waits", {.lateMs = 8500}, false, 8000, false},
-        {"reply split over two reports", {.splitAt = 10}, true, 3000, true},
-        {"second half too late: too short", {.splitAt = 10, .splitGapMs = 9000}, false, 3000, true},
-        {"another collector answers", {.foreignId = "1002"}, false, 3000, false},
-        {"line noise before the reply", {.noiseReports = 2}, true, 3000, true},
-        {"the reply twice", {.extraReports = 1}, true, 3000, true},
-        {"first byte lost", {.leadLost = true}, false, 3000, false},
+        {"second half too late: too short", fault([](FaultSpec& f) {
+             f.splitAt = 10;
+             f.splitGapMs = 9000;
+         }),
+         false, 3000, true},
+        {"another collector answers", fault([](FaultSpec& f) { f.foreignId = "1002"; }), false,
+         3000, false},
+        {"line noise before the reply", fault([](FaultSpec& f) { f.noiseReports = 2; }), true, 3000,
+         true},
+        {"the reply twice", fault([](FaultSpec& f) { f.extraReports = 1; }), true, 3000, true},
+        {"first byte lost", fault([](FaultSpec& f) { f.leadLost = true; }), false, 3000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +94,9 @@ TEST_F(StationReadingTest, ReplyFaults)
         EXPECT_EQ(storedRows().size() - rowsBefore, c.answered ? 1u : 0u);
         EXPECT_EQ(model.station(1).popupVisible, c.answered);
         EXPECT_EQ(model.statusText().startsWith("find:246,247,248,10,1,"), c.showsFind);
-        if (!c.showsFind)
+        if (!c.showsFind) {
             EXPECT_EQ(model.statusText(), "before");
+        }
         TearDown();
         SetUp();
     }
@@ -116,7 +122,10 @@ TEST_F(StationReadingTest, UnknownLayoutIsStoredAsEightEmptyValues)
 {
     setStations({record(1, "1001")});
     startSite();
-    sim->setFault("1001", {.corruptPos = 21, .corruptValue = 7});
+    sim->setFault("1001", fault([](FaultSpec& f) {
+                      f.corruptPos = 21;
+                      f.corruptValue = 7;
+                  }));
 
     ASSERT_TRUE(acquisition->ReadStation(request("1001")));
     const auto rows = storedRows();
