@@ -35,10 +35,11 @@ FrmMsgShow::FrmMsgShow(QWidget* parent)
 
 void FrmMsgShow::setMsg(const QString& text)
 {
+    msg_ = text;
     text_->setPlainText(text);
 }
 
 QString FrmMsgShow::msg() const
 {
-    return text_->toPlainText();
+    return msg_;
 }

@@ -17,6 +17,7 @@ public:
     QString msg() const;
 
 private:
+    QString msg_;
     QPlainTextEdit* text_;
     QPushButton* okButton_;
 };

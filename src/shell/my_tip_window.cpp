@@ -67,12 +67,13 @@ FrmMyTip::~FrmMyTip()
 
 void FrmMyTip::setTipText(const QString& text)
 {
+    tipText_ = text;
     text_->setPlainText(text);
 }
 
 QString FrmMyTip::tipText() const
 {
-    return text_->toPlainText();
+    return tipText_;
 }
 
 void FrmMyTip::showAt(const QPoint& topLeft)

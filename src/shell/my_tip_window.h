@@ -41,6 +41,7 @@ private:
 
     Clock& clock_;
     Clock::TimerId selfClose_ = 0;
+    QString tipText_;
     QPlainTextEdit* text_;
     QLabel* closePicture_;
 };

@@ -22,14 +22,15 @@
 #include "ui/main/model/site_picture.h"
 #include "ui/main/model/station_summary.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -81,18 +82,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     connect(vScroll_, &QScrollBar::valueChanged, this, [this] { scrolled(Qt::Vertical); });
     connect(hScroll_, &QScrollBar::valueChanged, this, [this] { scrolled(Qt::Horizontal); });
     // The arrow keys reach the window before its controls.
-    const std::pair<Qt::Key, std::pair<QScrollBar*, int>> arrows[] = {
-        {Qt::Key_Up, {vScroll_, -1}},
-        {Qt::Key_Down, {vScroll_, 1}},
-        {Qt::Key_Left, {hScroll_, -1}},
-        {Qt::Key_Right, {hScroll_, 1}}};
-    for (const auto& [key, move] : arrows) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        QScrollBar* bar = move.first;
-        const int step = move.second;
-        connect(shortcut, &QShortcut::activated, this,
-                [this, bar, step] { stepScroll(bar, step); });
-    }
+    qApp->installEventFilter(this);
 
     connect(right_, &RightPanel::exitClicked, this, &FrmMain::ExitProgram);
     connect(right_, &RightPanel::portLabelClicked, this, [this] {
@@ -324,6 +314,31 @@ void FrmMain::stepScroll(QScrollBar* bar, int step)
 {
     bar->setValue(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
     bar->setFocus();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+        stepScroll(vScroll_, -1);
+        return true;
+    case Qt::Key_Down:
+        stepScroll(vScroll_, 1);
+        return true;
+    case Qt::Key_Left:
+        stepScroll(hScroll_, -1);
+        return true;
+    case Qt::Key_Right:
+        stepScroll(hScroll_, 1);
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event)

@@ -1,0 +1,40 @@
+#include "main_screen_fixture.h"
+
+#include "shell/show_msg_window.h"
+
+#include <QCloseEvent>
+
+TEST_F(MainScreenTest, ExitIsRefusedWhileRelayControlIsOn)
+{
+    writeSettings("[JDQ_Ctl]\r\nused=1\r\n");
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    EXPECT_FALSE(window->ExitProgram());
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("提示：|请先[停用“继电器控制器”],并将其电源切断！")});
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(link().isLinkStarted());
+
+    // Closing the window is refused the same way.
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(MainScreenTest, ExitShowsTheNoticeDisconnectsTheLineAndEnds)
+{
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    idle(1000);
+    ASSERT_TRUE(link().isLinkStarted());
+    const std::int64_t before = clock.monotonicMs();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(link().isLinkStarted());
+    EXPECT_GE(clock.monotonicMs() - before, 3000); // the disconnect waits three seconds
+    ASSERT_NE(FrmShowMsg::instance(), nullptr);
+    EXPECT_EQ(FrmShowMsg::instance()->text(), QStringLiteral("系统正在退出......"));
+    EXPECT_TRUE(messages.isEmpty());
+    FrmShowMsg::instance()->close();
+}
