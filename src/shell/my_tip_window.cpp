@@ -20,7 +20,8 @@ QPixmap closePixmap()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(16, 22, 11, 11);
+    // Right of the text box, below the top of the bubble.
+    const QRectF disc(20, 24, 11, 11);
     painter.setBrush(QColor(200, 0, 0));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(disc);

@@ -84,14 +84,17 @@ QImage splashPicture()
     sky.setColorAt(0.0, QColor(18, 52, 104));
     sky.setColorAt(1.0, QColor(46, 110, 170));
     p.fillRect(image.rect(), sky);
-    drawPourSection(p, QRectF(size.width() * 0.64, 150, 150, 190));
+    drawPourSection(p, QRectF(size.width() * 0.76, 110, 110, 170));
 
     p.setPen(Qt::white);
-    p.setFont(songFont(24, true));
-    p.drawText(QRectF(36, 70, size.width() * 0.6, 60), Qt::AlignLeft | Qt::AlignVCenter,
+    p.setFont(songFont(16, true));
+    p.drawText(QRectF(40, 56, size.width() * 0.68, 34), Qt::AlignLeft | Qt::AlignVCenter,
+               product::productName());
+    p.setFont(songFont(22, true));
+    p.drawText(QRectF(38, 92, size.width() * 0.68, 48), Qt::AlignLeft | Qt::AlignVCenter,
                product::productTitle());
     p.setFont(songFont(12));
-    p.drawText(QRectF(40, 140, size.width() * 0.6, 30), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(40, 146, size.width() * 0.68, 30), Qt::AlignLeft | Qt::AlignVCenter,
                product::productSubtitle());
     p.setPen(QColor(200, 220, 245));
     p.setFont(songFont(11));

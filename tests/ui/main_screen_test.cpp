@@ -164,17 +164,19 @@ TEST_F(MainScreenTest, StationSummaryShowsEveryStationInTheMessageWindow)
 
 TEST_F(MainScreenTest, ScrollBarsAndArrowKeysMoveALargePictureOnly)
 {
-    writeSettings("[设置]\r\nmap_use=1\r\n"); // the built-in site picture, 1500 x 1000
+    writeSettings("[设置]\r\nmap_use=1\r\n"); // the built-in site picture
     writeStations({"1;1001;1500;1500;;11111111;1"});
     open();
     MapCanvas* map = window->map();
     QScrollBar* h = window->HScroll1();
     QScrollBar* v = window->VScroll1();
+    window->resize(700, 600); // a frame smaller than the picture
     const int frameWidth = window->mapFrame()->width();
-    ASSERT_LT(frameWidth, 1500);
+    const int pictureWidth = map->pictureSize().width();
+    ASSERT_LT(frameWidth, pictureWidth);
     EXPECT_EQ(h->maximum(), 10);
     h->setValue(5);
-    EXPECT_EQ(map->x(), -(5 * (1500 - frameWidth)) / 10);
+    EXPECT_EQ(map->x(), -(5 * (pictureWidth - frameWidth)) / 10);
     window->activateWindow();
     QTest::keyClick(window.get(), Qt::Key_Right);
     EXPECT_EQ(h->value(), 6);

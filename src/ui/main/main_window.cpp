@@ -194,6 +194,7 @@ void FrmMain::load()
     usb_ = new FrmUsb(link_);
     link_.StartLink();
     layoutAreas();
+    status_->setVersionText(statusBarVersionText(programVersion()));
     acquisition_->startTimers();
     loaded_ = true;
 }

@@ -80,10 +80,15 @@ TEST(DemoHome, StationsSpreadOverThePoursBeforeSharingOne)
         const QPoint p(int(positions[i].first / 15), int(positions[i].second / 15));
         EXPECT_TRUE(pours[i].contains(p)) << i;
     }
-    // Many stations: all distinct while the picture has room for them.
-    const auto many = demoStationPositions(60);
-    QSet<QPair<int, int>> distinct;
-    for (const auto& p : many)
-        distinct.insert({int(p.first), int(p.second)});
-    EXPECT_EQ(distinct.size(), 60);
+    // Many stations: every label has a place of its own on the picture.
+    const QRect picture(QPoint(0, 0), builtInSitePictureSize() * 15);
+    for (int count : {40, 255}) {
+        const auto many = demoStationPositions(count);
+        QSet<QPair<int, int>> distinct;
+        for (const auto& p : many) {
+            distinct.insert({int(p.first), int(p.second)});
+            EXPECT_TRUE(picture.contains(int(p.first), int(p.second))) << count;
+        }
+        EXPECT_EQ(distinct.size(), count);
+    }
 }

@@ -23,11 +23,11 @@ bool keyIsSet(const AppContext& ctx, const SettingKey& key)
                 .isEmpty();
 }
 
-std::vector<QPoint> gridIn(const QRect& area)
+std::vector<QPoint> gridIn(const QRect& area, int stepX = kStepX, int stepY = kStepY)
 {
     std::vector<QPoint> points;
-    for (int y = area.top() + kMarginY; y + kStepY / 2 <= area.bottom(); y += kStepY)
-        for (int x = area.left() + kMarginX; x + kStepX - kMarginX <= area.right(); x += kStepX)
+    for (int y = area.top() + kMarginY; y + stepY / 2 <= area.bottom(); y += stepY)
+        for (int x = area.left() + kMarginX; x + stepX - kMarginX <= area.right(); x += stepX)
             points.emplace_back(x, y);
     return points;
 }
@@ -51,7 +51,18 @@ std::vector<std::pair<double, double>> demoStationPositions(int count)
         if (!any)
             break;
     }
-    for (const QPoint& p : gridIn(QRect(QPoint(0, 0), builtInSitePictureSize())))
+    // Then the whole picture, in a grid that gets denser when many stations
+    // have to fit (their labels stay apart; their pop-ups may overlap).
+    const QRect picture(QPoint(0, 0), builtInSitePictureSize());
+    const std::size_t wanted = count > int(order.size()) ? std::size_t(count) - order.size() : 0;
+    double stepX = kStepX, stepY = kStepY;
+    std::vector<QPoint> grid = gridIn(picture, kStepX, kStepY);
+    while (grid.size() < wanted && stepY > 30) {
+        stepX *= 0.9;
+        stepY *= 0.9;
+        grid = gridIn(picture, int(stepX), int(stepY));
+    }
+    for (const QPoint& p : grid)
         order.push_back(p);
     std::vector<std::pair<double, double>> positions;
     for (int i = 0; i < count; ++i) {

@@ -7,8 +7,10 @@
 
 namespace {
 
-constexpr int kWidth = 1500;
-constexpr int kHeight = 1000;
+// Sized so that the whole site fits the map of a maximised window on the
+// screens of site offices (1280 x 1024, 1366 x 768 with little scrolling).
+constexpr int kWidth = 1100;
+constexpr int kHeight = 720;
 
 struct Pour {
     QRect area;
@@ -16,9 +18,9 @@ struct Pour {
 };
 
 const Pour kPours[] = {
-    {QRect(150, 160, 520, 300), "1号筏板基础"}, {QRect(780, 160, 560, 300), "2号筏板基础"},
-    {QRect(150, 560, 340, 300), "3号承台"},     {QRect(560, 560, 340, 300), "4号承台"},
-    {QRect(970, 560, 370, 300), "5号承台"},
+    {QRect(110, 120, 410, 230), "1号筏板基础"}, {QRect(590, 120, 420, 230), "2号筏板基础"},
+    {QRect(110, 420, 270, 220), "3号承台"},     {QRect(430, 420, 270, 220), "4号承台"},
+    {QRect(750, 420, 260, 220), "5号承台"},
 };
 
 void drawGrid(QPainter& p)
@@ -26,14 +28,14 @@ void drawGrid(QPainter& p)
     p.setPen(QPen(QColor(150, 160, 175), 1, Qt::DashDotLine));
     p.setFont(songFont(10));
     const char* letters = "ABCDEFGH";
-    for (int i = 0; i < 8; ++i) {
-        const int x = 110 + i * 180;
+    for (int i = 0; i < 6; ++i) {
+        const int x = 80 + i * 190;
         p.drawLine(x, 90, x, kHeight - 70);
         p.drawEllipse(QPoint(x, 70), 13, 13);
         p.drawText(QRect(x - 13, 57, 26, 26), Qt::AlignCenter, QString(QLatin1Char(letters[i])));
     }
-    for (int j = 0; j < 5; ++j) {
-        const int y = 130 + j * 200;
+    for (int j = 0; j < 4; ++j) {
+        const int y = 100 + j * 170;
         p.drawLine(90, y, kWidth - 90, y);
         p.drawEllipse(QPoint(70, y), 13, 13);
         p.drawText(QRect(57, y - 13, 26, 26), Qt::AlignCenter, QString::number(j + 1));
@@ -62,7 +64,7 @@ void drawPour(QPainter& p, const Pour& pour)
 
 void drawNorthAndScale(QPainter& p)
 {
-    const QPointF c(kWidth - 70, 80);
+    const QPointF c(kWidth - 45, 60);
     QPainterPath arrow;
     arrow.moveTo(c + QPointF(0, -34));
     arrow.lineTo(c + QPointF(12, 18));
@@ -75,7 +77,7 @@ void drawNorthAndScale(QPainter& p)
     p.setFont(songFont(12, true));
     p.drawText(QRectF(c.x() - 12, c.y() + 18, 24, 22), Qt::AlignCenter, QStringLiteral("北"));
 
-    const int left = kWidth - 330, y = kHeight - 40;
+    const int left = kWidth - 330, y = kHeight - 30;
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 4; ++i) {
         p.setBrush(i % 2 ? QColor(255, 255, 255) : QColor(40, 40, 40));
@@ -102,7 +104,7 @@ QImage builtInSitePicture()
         drawPour(p, pour);
     p.setPen(QColor(40, 50, 70));
     p.setFont(songFont(16, true));
-    p.drawText(QRect(110, kHeight - 56, 600, 36), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(80, kHeight - 50, 640, 36), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("施工现场平面示意图（大体积混凝土测温）"));
     drawNorthAndScale(p);
     return image;
