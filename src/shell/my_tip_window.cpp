@@ -21,7 +21,7 @@ QPixmap closePixmap()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     // Right of the text box, below the top of the bubble.
-    const QRectF disc(20, 24, 11, 11);
+    const QRectF disc(21, 27, 10, 10);
     painter.setBrush(QColor(200, 0, 0));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(disc);

@@ -9,7 +9,7 @@ namespace {
 
 // Sized so that the whole site fits the map of a maximised window on the
 // screens of site offices (1280 x 1024, 1366 x 768 with little scrolling).
-constexpr int kWidth = 1100;
+constexpr int kWidth = 1060;
 constexpr int kHeight = 720;
 
 struct Pour {
