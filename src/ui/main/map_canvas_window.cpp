@@ -23,7 +23,8 @@ constexpr int kLabelPadY = 1;
 } // namespace
 
 MapCanvas::MapCanvas(MainScreenModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), labelFont_(songFont(12)), popupFont_(songFont(7.5))
+    : QWidget(parent), model_(model), labelFont_(songFont(12)), popupFont_(songFont(7.5)),
+      labelMetrics_(labelFont_), popupMetrics_(popupFont_)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -82,20 +83,29 @@ void MapCanvas::relayout(int slot)
         l = Layout{};
         return;
     }
-    const QFontMetrics labelMetrics(labelFont_);
-    const QSize labelSize(labelMetrics.horizontalAdvance(s.caption) + 2 * kLabelPadX + 2,
-                          labelMetrics.height() + 2 * kLabelPadY + 2);
+    const QSize labelSize(labelMetrics_.horizontalAdvance(s.caption) + 2 * kLabelPadX + 2,
+                          labelMetrics_.height() + 2 * kLabelPadY + 2);
     l.label = QRect(s.topLeft, labelSize);
+    l.mark = ::alarmMarkRect(l.label, markPictures_[0].size());
+    l.popupCaption.clear();
+    l.popupLines.clear();
+    l.popup = QRect();
+    relayoutPopup(slot);
+}
 
-    const MainScreenModel::StationView& view = model_.station(slot);
-    l.popupLines = view.popupCaption.split(QStringLiteral("\r\n"));
-    const QFontMetrics popupMetrics(popupFont_);
+void MapCanvas::relayoutPopup(int slot)
+{
+    Layout& l = layout_[static_cast<std::size_t>(slot)];
+    const QString& caption = model_.station(slot).popupCaption;
+    if (!l.popup.isNull() && caption == l.popupCaption)
+        return; // the flashing of a mark changes nothing here
+    l.popupCaption = caption;
+    l.popupLines = caption.split(QStringLiteral("\r\n"));
     int width = 0;
     for (const QString& line : l.popupLines)
-        width = std::max(width, popupMetrics.horizontalAdvance(line));
-    const QSize popupSize(width + 4, popupMetrics.lineSpacing() * int(l.popupLines.size()) + 2);
+        width = std::max(width, popupMetrics_.horizontalAdvance(line));
+    const QSize popupSize(width + 4, popupMetrics_.lineSpacing() * int(l.popupLines.size()) + 2);
     l.popup = ::popupRect(l.label, popupSize);
-    l.mark = ::alarmMarkRect(l.label, markPictures_[0].size());
 }
 
 QRect MapCanvas::labelRect(int slot) const
@@ -126,7 +136,7 @@ void MapCanvas::stationChanged(int slot)
     if (slot < 1 || slot > slotCount() || !stations_[std::size_t(slot)].present)
         return;
     const QRect before = popupRect(slot);
-    relayout(slot);
+    relayoutPopup(slot);
     update(before | labelRect(slot) | popupRect(slot) | alarmMarkRect(slot));
 }
 
@@ -191,11 +201,10 @@ void MapCanvas::paintEvent(QPaintEvent* event)
         if (view.popupVisible && l.popup.intersects(dirty)) {
             p.setFont(popupFont_);
             p.setPen(view.popupColour);
-            const QFontMetrics metrics(popupFont_);
-            int y = l.popup.top() + 1 + metrics.ascent();
+            int y = l.popup.top() + 1 + popupMetrics_.ascent();
             for (const QString& line : l.popupLines) {
                 p.drawText(QPoint(l.popup.left() + 2, y), line);
-                y += metrics.lineSpacing();
+                y += popupMetrics_.lineSpacing();
             }
         }
         if (view.alarmMarkVisible && l.mark.intersects(dirty))

@@ -2,6 +2,7 @@
 
 #include "acquisition/main_screen_model.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 
@@ -67,9 +68,11 @@ private:
         QRect label;
         QRect popup;
         QRect mark;
+        QString popupCaption; // the caption the pop-up was laid out for
         QStringList popupLines;
     };
     void relayout(int slot);
+    void relayoutPopup(int slot);
     void stationChanged(int slot);
     void setHovered(int slot);
     int slotCount() const { return static_cast<int>(stations_.size()) - 1; }
@@ -80,6 +83,8 @@ private:
     std::vector<Layout> layout_;
     QFont labelFont_;
     QFont popupFont_;
+    QFontMetrics labelMetrics_;
+    QFontMetrics popupMetrics_;
     QImage markPictures_[2];
     int hovered_ = 0;
     bool painted_ = false;
