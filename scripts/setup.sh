@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth qt6-translations-l10n
 )
 
 missing=()

@@ -5,7 +5,9 @@
 #include "ui/main/main_launcher_window.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -14,6 +16,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program ends through its own exit procedure, not when a window closes.
     app.setQuitOnLastWindowClosed(false);
+    // Every text of the program is Chinese, the standard buttons of message
+    // boxes and input boxes included ("确定", "取消").
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
 
     ProgramStart start(QApplication::arguments());
     MainScreenHost mainScreen(realClock(), start.context(), start.options(),

@@ -1,5 +1,6 @@
 #include "shell/program_start_window.h"
 
+#include "shell/product_texts.h"
 #include "shell/shell_texts.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> end
     guard_ = std::make_unique<SingleInstanceGuard>(
         context_.filePath(SingleInstanceGuard::lockFileName()));
     if (!guard_->acquired()) {
-        showMessage(shell_texts::alreadyRunning(), QString());
+        showMessage(shell_texts::alreadyRunning(), product::programName());
         return false;
     }
     flow_ = std::make_unique<StartupFlow>(context_, options_, launcher, std::move(endProgram));

@@ -46,7 +46,9 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
 {
     setWindowTitle(product::programName() + main_texts::captionSuffix());
     messageBox = [this](const QString& text, const QString& title) {
-        QMessageBox::information(this, title.isEmpty() ? product::programName() : title, text);
+        // While the window is still loading the box is centred on the screen.
+        QMessageBox::information(isVisible() ? this : nullptr,
+                                 title.isEmpty() ? product::programName() : title, text);
     };
     rightsPrompt = std::make_unique<InputBoxRightsPrompt>(this);
     link_.addObserver(&linkObserver_);
