@@ -54,33 +54,33 @@ FrmUserRights::FrmUserRights(const AppContext& ctx, QWidget* parent)
 
     adminFrame_ = new QGroupBox(QStringLiteral("管理员"), this);
     adminFrame_->setGeometry(twipsRect(120, 660, 3780, 1020));
-    labelAt(adminFrame_, QStringLiteral("管理员密码："), 60, 420, 1320);
-    text1_ = fieldAt(adminFrame_, 1420, 420, 1300);
+    labelAt(adminFrame_, QStringLiteral("管理员密码："), 20, 420, 1340);
+    text1_ = fieldAt(adminFrame_, 1400, 420, 1560);
     text1_->setEchoMode(QLineEdit::Password);
     text1_->setText(QStringLiteral("00000000"));
-    cmdLogin_ = buttonAt(adminFrame_, QStringLiteral("确定"), 2860, 385, 800);
+    cmdLogin_ = buttonAt(adminFrame_, QStringLiteral("确定"), 3020, 385, 700);
     cmdLogin_->setDefault(true);
 
     rightsFrame_ = new QGroupBox(QStringLiteral("权限设置："), this);
-    rightsFrame_->setGeometry(twipsRect(120, 120, 3780, 2520));
+    rightsFrame_->setGeometry(twipsRect(120, 120, 3780, 2780));
     const QString rightLabels[4] = {
         QStringLiteral("参数配置权限："), QStringLiteral("数据查询权限："),
         QStringLiteral("报表显示权限："), QStringLiteral("数据维护权限：")};
     for (int k = 1; k <= 4; ++k) {
-        const int top = 330 + (k - 1) * 420;
+        const int top = 330 + (k - 1) * 400;
         labelAt(rightsFrame_, rightLabels[k - 1], 60, top, 1500);
         text2_[static_cast<std::size_t>(k)] = fieldAt(rightsFrame_, 1600, top, 2000);
     }
     auto* rightsNote = new QLabel(QStringLiteral("使用数字作为密码，“0”为取消密码"), rightsFrame_);
-    rightsNote->setGeometry(twipsRect(120, 2010, 2600, 330));
-    cmdSave1_ = buttonAt(rightsFrame_, QStringLiteral("应用"), 2800, 1990, 800);
+    rightsNote->setGeometry(twipsRect(120, 1930, 3600, 330));
+    cmdSave1_ = buttonAt(rightsFrame_, QStringLiteral("应用"), 2800, 2300, 800);
     rightsFrame_->hide();
 
     resetFrame_ = new QGroupBox(QStringLiteral("管理员密码重设："), this);
-    resetFrame_->setGeometry(twipsRect(120, 2740, 3780, 1000));
-    labelAt(resetFrame_, QStringLiteral("新的管理员密码："), 60, 400, 1500);
-    text2_[0] = fieldAt(resetFrame_, 1600, 400, 1100);
-    cmdSave2_ = buttonAt(resetFrame_, QStringLiteral("应用"), 2800, 370, 800);
+    resetFrame_->setGeometry(twipsRect(120, 3000, 3780, 850));
+    labelAt(resetFrame_, QStringLiteral("新的管理员密码："), 60, 360, 1500);
+    text2_[0] = fieldAt(resetFrame_, 1600, 360, 1100);
+    cmdSave2_ = buttonAt(resetFrame_, QStringLiteral("应用"), 2800, 330, 800);
     resetFrame_->hide();
 
     for (int k = 0; k <= 4; ++k)

@@ -1,4 +1,5 @@
 #include "common/virtual_clock.h"
+#include "screenshots.h"
 #include "shell/msg_show_window.h"
 #include "shell/my_tip_window.h"
 #include "shell/show_msg_window.h"
@@ -86,6 +87,7 @@ TEST(FrmShowMsg, ShowingTwiceLeavesOneStripWithTheSecondText)
     EXPECT_EQ(second->x(), screen.left() + (screen.width() - 208) / 2);
     EXPECT_EQ(second->y(), screen.top() + (screen.height() - 39) / 2 - 78);
     EXPECT_TRUE(second->windowFlags() & Qt::WindowStaysOnTopHint);
+    keepScreenshot(second, QStringLiteral("notice-strip.png"));
     second->close();
 }
 

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "shell/user_rights.h"
 #include "shell/user_rights_dialog.h"
 #include "support/temp_home.h"
@@ -42,6 +43,7 @@ TEST(FrmUserRights, FreshInstallationShowsTheInitialPasswordNoteAndOnlyTheAdmini
     // The exit button sits 200 twips (13 px) below the administrator frame.
     EXPECT_EQ(dialog.cmdOk()->y(), dialog.adminFrame()->geometry().bottom() + 1 + 13);
     EXPECT_LE(dialog.cmdOk()->geometry().bottom(), dialog.height());
+    keepScreenshot(&dialog, QStringLiteral("rights-administrator.png"));
 }
 
 TEST(FrmUserRights, WrongAdministratorPasswordShowsTheErrorAndChangesNothing)
@@ -84,6 +86,7 @@ TEST(FrmUserRights, AdministratorSetsTheRightsWhichTheNextOpeningShows)
         EXPECT_EQ(dialog.cmdOk()->y(), dialog.resetFrame()->geometry().bottom() + 1 + 13);
         EXPECT_GT(dialog.height(), heightBefore);
         EXPECT_LE(dialog.cmdOk()->geometry().bottom(), dialog.height());
+        keepScreenshot(&dialog, QStringLiteral("rights-settings.png"));
 
         dialog.Text2(1)->setText(QStringLiteral("11"));
         dialog.Text2(2)->setText(QString());

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "shell/choose_window.h"
 #include "shell/hello_window.h"
 #include "shell/login_dialog.h"
@@ -86,6 +87,8 @@ TEST(StartupFlow, SplashShowsTheVersionAndLeavesBothStoresReady)
     EXPECT_EQ(login->windowTitle(), QStringLiteral("登录"));
     EXPECT_FALSE(login->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(launcher.calls.isEmpty());
+    keepScreenshot(splash, QStringLiteral("splash.png"));
+    keepScreenshot(login, QStringLiteral("login.png"));
     start.flow()->login()->cmdCancel()->click();
 }
 
@@ -200,6 +203,7 @@ TEST(StartupFlow, AdministratorChoiceWindow)
     EXPECT_EQ(choose->windowTitle(), QStringLiteral("系统管理员登陆"));
     EXPECT_TRUE(choose->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(choose->exit_cmd()->text(), QStringLiteral(" 退  出 "));
+    keepScreenshot(choose, QStringLiteral("choose.png"));
     // The station layout dialog is not part of this program yet.
     EXPECT_FALSE(choose->Image1()->isEnabled());
     choose->Image2()->click();
