@@ -16,7 +16,7 @@ namespace {
 // of its square that lies inside the bubble.
 QPixmap closePixmap()
 {
-    QPixmap pixmap(32, 32);
+    QPixmap pixmap(32, 40);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,7 +56,7 @@ FrmMyTip::FrmMyTip(Clock& clock, QWidget* parent)
     closePicture_ = new QLabel(this);
     closePicture_->setPixmap(closePixmap());
     closePicture_->move(twipsToPx(2250), twipsToPx(50));
-    closePicture_->resize(32, 32);
+    closePicture_->resize(32, 40);
     closePicture_->setCursor(Qt::PointingHandCursor);
     closePicture_->installEventFilter(this);
 }

@@ -7,6 +7,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/model/device_session.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,17 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// Keeps a picture of a window for looking at it, when CORVEXA_SCREENSHOTS
+// names a folder; does nothing otherwise.
+inline void keepScreenshot(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("CORVEXA_SCREENSHOTS");
+    if (folder.isEmpty() || !widget)
+        return;
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name);
 }
 
 // Answers the rights prompt from the test and counts the questions.

@@ -154,6 +154,7 @@ TEST_F(MainScreenTest, StationSummaryShowsEveryStationInTheMessageWindow)
     ASSERT_NE(window->summaryWindow(), nullptr);
     EXPECT_TRUE(window->summaryWindow()->isVisible());
     EXPECT_FALSE(window->summaryWindow()->isModal());
+    keepScreenshot(window->summaryWindow(), QStringLiteral("station-summary.png"));
     EXPECT_EQ(
         window->summaryWindow()->msg(),
         QStringLiteral("站点号：1\r\n现场采集卡硬件ID=1001\r\n传感器使用情况：11111111(0表示"
@@ -213,6 +214,7 @@ TEST_F(MainScreenTest, TransportWindowFromThePortLabelAndHiddenAgain)
     EXPECT_EQ(window->rightPanel()->lblPort()->text(), QStringLiteral("已连接"));
     QTest::mouseClick(window->rightPanel()->lblPort(), Qt::LeftButton);
     EXPECT_TRUE(usb->isVisible());
+    keepScreenshot(usb, QStringLiteral("transport-window.png"));
     QTest::mouseClick(usb->hideLabel(), Qt::LeftButton);
     EXPECT_FALSE(usb->isVisible());
 

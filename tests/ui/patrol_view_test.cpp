@@ -6,26 +6,10 @@
 #include "ui/main/right_panel_window.h"
 #include "ui/main/status_panels_window.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
-
-namespace {
-
-// Pictures of what a test left on screen, for looking at them, when
-// CORVEXA_SCREENSHOTS names a folder.
-void keepScreenshot(QWidget* widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("CORVEXA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name);
-}
-
-} // namespace
 
 TEST_F(MainScreenTest, AutomaticPatrolOnTheSimulatorFillsPopupsMarksAndStatus)
 {
