@@ -54,7 +54,7 @@ struct Site {
     {
         auto window = std::make_unique<FrmMain>(clock, ctx, *link, QString());
         window->messageBox = [](const QString&, const QString&) {};
-        window->endProgram = [] {};
+        window->endProgram = [](bool) {};
         window->load();
         window->resize(1280, 990);
         window->show();

@@ -31,10 +31,29 @@ TEST_F(MainScreenTest, ExitShowsTheNoticeDisconnectsTheLineAndEnds)
     const std::int64_t before = clock.monotonicMs();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(endedInsideCommand);
     EXPECT_FALSE(link().isLinkStarted());
     EXPECT_GE(clock.monotonicMs() - before, 3000); // the disconnect waits three seconds
     ASSERT_NE(FrmShowMsg::instance(), nullptr);
     EXPECT_EQ(FrmShowMsg::instance()->text(), QStringLiteral("系统正在退出......"));
     EXPECT_TRUE(messages.isEmpty());
     FrmShowMsg::instance()->close();
+}
+
+TEST_F(MainScreenTest, ExitDuringAPatrolEndsAtOnceInsteadOfReturningIntoIt)
+{
+    useDemoSite();
+    open();
+    // Close the window while the automatic patrol waits for a collector.
+    bool closedInsidePatrol = false;
+    clock.singleShot(62 * 1000, [&] {
+        closedInsidePatrol = window->acquisition().deviceBusy();
+        window->close();
+    });
+    idle(70 * 1000);
+    ASSERT_TRUE(closedInsidePatrol);
+    EXPECT_EQ(ended, 1);
+    // The program is told to end at once: returning would take it back into
+    // the patrol, which would poll on (here, in the test, it does).
+    EXPECT_TRUE(endedInsideCommand);
 }

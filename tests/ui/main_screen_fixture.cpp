@@ -34,7 +34,10 @@ void MainScreenTest::open(const QString& loginPassword)
     auto answering = std::make_unique<TestPrompt>();
     prompt = answering.get();
     window->rightsPrompt = std::move(answering);
-    window->endProgram = [this] { ++ended; };
+    window->endProgram = [this](bool insideDeviceCommand) {
+        ++ended;
+        endedInsideCommand = insideDeviceCommand;
+    };
     window->load();
     window->resize(1200, 900);
     window->show();

@@ -69,4 +69,5 @@ protected:
     TestPrompt* prompt = nullptr;
     QStringList messages; // "title|text"
     int ended = 0;
+    bool endedInsideCommand = false;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 MainScreenHost::MainScreenHost(Clock& clock, const AppContext& ctx, const StartOptions& options,
                                std::function<void()> endProgram)
@@ -40,7 +41,18 @@ void MainScreenHost::loadMainScreen(const QString& loginPassword)
     if (devices_->simulator())
         prepareDemoHome(ctx_, devices_->simulatedCollectorIds());
     main_ = std::make_unique<FrmMain>(clock_, ctx_, devices_->link(), loginPassword);
-    main_->endProgram = endProgram_;
+    main_->endProgram = [this](bool insideDeviceCommand) {
+        if (insideDeviceCommand) {
+            // The exit came from inside a patrol's waits: returning would let
+            // the patrol go on polling a closed link. End here, as the
+            // original program's End statement did; every file is closed
+            // between operations, and the instance lock of a gone process
+            // is taken over at the next start.
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        endProgram_();
+    };
     if (options_.quitAfterFirstPaint) {
         QObject::connect(main_.get(), &FrmMain::firstPainted, [this] {
             std::fprintf(stderr, "main screen painted %lld ms after start-up began\n",

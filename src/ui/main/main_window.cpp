@@ -384,7 +384,7 @@ bool FrmMain::ExitProgram()
     tip_->closeTip();
     link_.Usb_Disconnect();
     if (endProgram)
-        endProgram();
+        endProgram(acquisition_->deviceBusy());
     return true;
 }
 

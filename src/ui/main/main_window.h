@@ -47,8 +47,10 @@ public:
 
     // Ends the program unless relay control is on; false when refused.
     bool ExitProgram();
-    // Called by ExitProgram after the link is down: ends the program.
-    std::function<void()> endProgram;
+    // Called by ExitProgram after the link is down: ends the program. The flag
+    // says that a device command (a patrol, a query) is still running inside
+    // its waits, below this call: then the program must end at once.
+    std::function<void(bool insideDeviceCommand)> endProgram;
     // Message boxes (text, title); modal boxes unless replaced.
     std::function<void(const QString&, const QString&)> messageBox;
     // The password prompt of CheckRight; an input box unless replaced.
