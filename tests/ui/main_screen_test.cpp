@@ -99,9 +99,8 @@ TEST_F(MainScreenTest, StationLabelsTakeTheirCaptionColourAndPlace)
     EXPECT_EQ(map->labelRect(2).topLeft(), QPoint(300, 100));
     EXPECT_EQ(map->labelColour(1), colorFromBgr(0x80FFFF));
     EXPECT_EQ(map->labelColour(2), colorFromBgr(0xFF8080));
-    // The caption "7#" comes from the number 007.
-    const QImage shot = map->grab(map->labelRect(2)).toImage();
-    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(map->caption(1), QStringLiteral("1#"));
+    EXPECT_EQ(map->caption(2), QStringLiteral("7#")); // the number 007
     const QRect label = map->labelRect(1);
     EXPECT_EQ(map->popupRect(1).left(), label.left() + label.width());
     EXPECT_LE(std::abs(map->popupRect(1).center().y() - label.center().y()), 1);

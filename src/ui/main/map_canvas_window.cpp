@@ -123,6 +123,11 @@ QRect MapCanvas::alarmMarkRect(int slot) const
     return slot >= 1 && slot <= slotCount() ? layout_[std::size_t(slot)].mark : QRect();
 }
 
+QString MapCanvas::caption(int slot) const
+{
+    return slot >= 1 && slot <= slotCount() ? stations_[std::size_t(slot)].caption : QString();
+}
+
 QColor MapCanvas::labelColour(int slot) const
 {
     if (slot == hovered_)

@@ -39,6 +39,8 @@ public:
     QRect labelRect(int slot) const;
     QRect popupRect(int slot) const;
     QRect alarmMarkRect(int slot) const;
+    // The caption drawn on a label ("7#").
+    QString caption(int slot) const;
     // Background colour of a label as drawn now.
     QColor labelColour(int slot) const;
     int hoveredSlot() const { return hovered_; }
