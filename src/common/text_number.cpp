@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename CharAt>
-double parseLeading(int length, CharAt at)
+template <typename CharAt> double parseLeading(int length, CharAt at)
 {
     int i = 0;
     while (i < length && (at(i) == ' ' || at(i) == '\t'))

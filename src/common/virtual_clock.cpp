@@ -1,6 +1,8 @@
 #include "common/virtual_clock.h"
 
-VirtualClock::VirtualClock(QDateTime start) : wallOffsetMs_(start.toMSecsSinceEpoch()) {}
+VirtualClock::VirtualClock(QDateTime start) : wallOffsetMs_(start.toMSecsSinceEpoch())
+{
+}
 
 QDateTime VirtualClock::now() const
 {

@@ -22,10 +22,10 @@ using HidPayload = std::array<std::uint8_t, 64>;
 class Transport {
 public:
     struct Events {
-        std::function<void()> plugged;                  // device 0531:0001 arrived
-        std::function<void()> unplugged;                // device 0531:0001 left
-        std::function<void()> changed;                  // the device list changed
-        std::function<void(const HidPayload&)> report;  // one received report
+        std::function<void()> plugged;                 // device 0531:0001 arrived
+        std::function<void()> unplugged;               // device 0531:0001 left
+        std::function<void()> changed;                 // the device list changed
+        std::function<void(const HidPayload&)> report; // one received report
     };
 
     virtual ~Transport() = default;

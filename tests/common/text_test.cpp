@@ -14,10 +14,10 @@ struct NumberCase {
 TEST(LeadingNumber, ReadsTheLeadingDecimalNumber)
 {
     const NumberCase cases[] = {
-        {"23.5", 23.5},   {"-05", -5},       {"E1", 0},      {"", 0},         {" 12abc", 12},
-        {"025.25", 25.25}, {"-024.50", -24.5}, {"1e3", 1000}, {"1e", 1},       {"+7", 7},
-        {".5", 0.5},      {"-", 0},          {"3#", 3},      {"------", 0},   {"20130625", 20130625},
-        {"30 分钟", 30},  {"1.2.3", 1.2},    {"\t9", 9},
+        {"23.5", 23.5},    {"-05", -5},        {"E1", 0},     {"", 0},       {" 12abc", 12},
+        {"025.25", 25.25}, {"-024.50", -24.5}, {"1e3", 1000}, {"1e", 1},     {"+7", 7},
+        {".5", 0.5},       {"-", 0},           {"3#", 3},     {"------", 0}, {"20130625", 20130625},
+        {"30 分钟", 30},   {"1.2.3", 1.2},     {"\t9", 9},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -74,7 +74,8 @@ TEST(AppContext, HomeOptionWinsOverEnvironmentAndExecutableFolder)
     qunsetenv("CORVEXA_HOME");
     const AppContext fromExe = AppContext::fromCommandLine({"/tmp/corvexa-exe-dir/corvexa"});
     EXPECT_EQ(fromExe.programFolder(), "/tmp/corvexa-exe-dir/");
-    EXPECT_EQ(fromExe.measurementStoreFile(), QString::fromUtf8("/tmp/corvexa-exe-dir/砼温记录2K.mdb"));
+    EXPECT_EQ(fromExe.measurementStoreFile(),
+              QString::fromUtf8("/tmp/corvexa-exe-dir/砼温记录2K.mdb"));
     EXPECT_EQ(fromExe.trafficLogFile(), "/tmp/corvexa-exe-dir/log/HID_.log");
 }
 

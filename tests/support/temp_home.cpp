@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-TempHome::TempHome() : context_(dir_.path()) {}
+TempHome::TempHome() : context_(dir_.path())
+{
+}
 
 void TempHome::writeFile(const QString& bareName, const QByteArray& bytes) const
 {
