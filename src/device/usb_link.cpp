@@ -74,8 +74,16 @@ UsbLink::UsbLink(Clock& clock, Transport& transport, const AppContext& context)
 
 UsbLink::~UsbLink()
 {
+    cancelAbsenceCheck();
     if (started_)
         transport_.disconnect();
+}
+
+void UsbLink::cancelAbsenceCheck()
+{
+    if (absenceCheck_)
+        clock_.cancel(absenceCheck_);
+    absenceCheck_ = 0;
 }
 
 void UsbLink::StartLink()
@@ -92,7 +100,9 @@ void UsbLink::StartLink()
     transport_.connect(std::move(events));
     // The line went away while the link was down: no unplug event could tell.
     if (state_ == LinkState::Connected && !transport_.devicePresent()) {
-        clock_.post([this, generation] {
+        cancelAbsenceCheck();
+        absenceCheck_ = clock_.post([this, generation] {
+            absenceCheck_ = 0;
             if (started_ && generation == generation_ && state_ == LinkState::Connected &&
                 !transport_.devicePresent())
                 onUnplugged();
@@ -102,6 +112,7 @@ void UsbLink::StartLink()
 
 void UsbLink::StopLink()
 {
+    cancelAbsenceCheck();
     if (!started_)
         return;
     started_ = false;

@@ -138,6 +138,7 @@ private:
     void setState(LinkState state);
     void announce(const QString& status);
     void ensureStarted();
+    void cancelAbsenceCheck();
 
     Clock& clock_;
     Transport& transport_;
@@ -149,4 +150,6 @@ private:
     LinkState state_ = LinkState::NotConnected;
     bool started_ = false;
     std::uint64_t generation_ = 0; // counts StartLink/StopLink calls
+    // The queued check that announces a line gone while the link was down.
+    Clock::TimerId absenceCheck_ = 0;
 };

@@ -144,6 +144,38 @@ TEST_F(HidapiBackendTest, ReadErrorMeansTheLineHasGone)
     EXPECT_EQ(log, (std::vector<std::string>{"plugged", "unplugged", "changed"}));
 }
 
+TEST_F(HidapiBackendTest, LineBackBeforeUdevToldIsOpenedAgainAfterAReadError)
+{
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw3");
+    connect();
+    clock.processEvents();
+    // Unplugged and plugged back at once: the old handle fails, no udev event
+    // has been taken in yet, and the line is listed again.
+    fakeHid().reads.push_back({-1, {}});
+    clock.advance(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"plugged", "unplugged"}));
+    EXPECT_EQ(fakeHid().openHandles, 0);
+    clock.advance(1000);
+    EXPECT_EQ(log, (std::vector<std::string>{"plugged", "unplugged", "plugged"}));
+    EXPECT_EQ(fakeHid().openHandles, 1);
+    fakeHid().queueReport(bytes({246, 247, 248}));
+    clock.advance(10);
+    EXPECT_EQ(log.back(), "report") << "reports flow again through the new handle";
+}
+
+TEST_F(HidapiBackendTest, NoEventOutlivesTheBackend)
+{
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw3");
+    connect(); // queues the plug event
+    monitor->fire();
+    ASSERT_GT(clock.pendingEvents(), 0u);
+    backend.reset();
+    EXPECT_EQ(clock.pendingEvents(), 0u) << "a queued event would run on a destroyed backend";
+    clock.advance(2000);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(fakeHid().openHandles, 0);
+}
+
 TEST_F(HidapiBackendTest, PlugAndUnplugFromTheMonitor)
 {
     connect();

@@ -365,6 +365,23 @@ TEST_F(UsbLinkTest, ReconnectKeepsTextsAndReceivedData)
     EXPECT_EQ(screen.statuses.last(), QString::fromUtf8("USB数据通讯器已断开"));
 }
 
+TEST_F(UsbLinkTest, NoEventOfTheLinkOutlivesIt)
+{
+    {
+        UsbLink shortLived(clock, line, home.context());
+        shortLived.StartLink();
+        shortLived.processEvents();
+        ASSERT_EQ(shortLived.connectionState(), LinkState::Connected);
+        // The line leaves while the link is down: the restart queues the news.
+        shortLived.StopLink();
+        line.removeSilently();
+        shortLived.StartLink();
+        ASSERT_EQ(clock.pendingEvents(), 1u);
+    }
+    EXPECT_EQ(clock.pendingEvents(), 0u) << "a queued event would run on a destroyed link";
+    clock.advance(1000);
+}
+
 TEST_F(UsbLinkTest, StoppedLinkTakesNoEventsAndRestartsWhenUsed)
 {
     startAttached();

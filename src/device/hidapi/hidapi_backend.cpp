@@ -78,6 +78,11 @@ void HidapiBackend::stopTimers()
     if (retryTimer_)
         clock_.cancel(retryTimer_);
     pollTimer_ = retryTimer_ = 0;
+    // Queued events refer to this backend: none may run after a disconnect,
+    // nor after the backend is gone.
+    for (Clock::TimerId id : postedEvents_)
+        clock_.cancel(id);
+    postedEvents_.clear();
 }
 
 void HidapiBackend::write(const HidPayload& payload)
@@ -99,13 +104,16 @@ bool HidapiBackend::devicePresent() const
 void HidapiBackend::post(std::function<void(const Events&)> event)
 {
     const std::uint64_t generation = generation_;
-    clock_.post([this, generation, event = std::move(event)] {
+    auto id = std::make_shared<Clock::TimerId>(0);
+    *id = clock_.post([this, generation, id, event = std::move(event)] {
+        std::erase(postedEvents_, *id);
         // A copy: a handler may reconnect, which replaces events_ while it runs.
         if (connected_ && generation == generation_) {
             const Events events = events_;
             event(events);
         }
     });
+    postedEvents_.push_back(*id);
 }
 
 void HidapiBackend::closeDevice()
@@ -129,15 +137,20 @@ void HidapiBackend::rescan()
         return;
     device_ = hid_open_path(path.c_str());
     if (!device_) {
-        if (!retryTimer_) {
-            retryTimer_ = clock_.singleShot(OpenRetryMs, [this] {
-                retryTimer_ = 0;
-                rescan();
-            });
-        }
+        rescanLater();
         return;
     }
     post([](const Events& e) { e.plugged(); });
+}
+
+void HidapiBackend::rescanLater()
+{
+    if (retryTimer_)
+        return;
+    retryTimer_ = clock_.singleShot(OpenRetryMs, [this] {
+        retryTimer_ = 0;
+        rescan();
+    });
 }
 
 void HidapiBackend::poll()
@@ -152,6 +165,9 @@ void HidapiBackend::poll()
         if (n < 0) {
             closeDevice();
             post([](const Events& e) { e.unplugged(); });
+            // A line that left and came back before udev told us (or whose
+            // handle went bad) is still listed: open it again.
+            rescanLater();
             return;
         }
         report(payload);

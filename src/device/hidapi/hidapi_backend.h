@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct hid_device_;
 
@@ -22,10 +23,12 @@ struct hid_device_;
 // - Received reports are read by a poll on the clock (every 10 ms, all waiting
 //   reports at once, in arrival order), so they are taken in only where events
 //   run; the kernel keeps the reports that arrive in between. A short report is
-//   filled up with zeros; a read error means the device has gone (unplug).
+//   filled up with zeros; a read error means the device has gone (unplug); if
+//   it is still listed a second later (it came straight back), it is opened and
+//   announced again.
 // - write() sends report ID 0 and the 64 payload bytes as one report; a write
 //   while the device is absent is lost.
-// Events queued when disconnect() is called are dropped.
+// Events queued when disconnect() is called are dropped (taken off the clock).
 class HidapiBackend final : public Transport {
 public:
     static constexpr unsigned short VendorId = 0x0531;
@@ -47,6 +50,8 @@ public:
 private:
     // Opens a newly listed device, closes one that left, queues the events.
     void rescan();
+    // rescan() after OpenRetryMs, unless one is already due.
+    void rescanLater();
     void poll();
     void closeDevice();
     void post(std::function<void(const Events&)> event);
@@ -60,4 +65,5 @@ private:
     std::uint64_t generation_ = 0;
     Clock::TimerId pollTimer_ = 0;
     Clock::TimerId retryTimer_ = 0;
+    std::vector<Clock::TimerId> postedEvents_; // queued events not yet run
 };
