@@ -139,8 +139,9 @@ AdapterClockReply recogniseAdapterClockReply(QStringView received)
         reply.outcome = AdapterClockReply::Outcome::WrongData;
         return reply;
     }
+    // The mark is looked for in every value after the first, the last one included.
     std::size_t p = 0;
-    for (std::size_t i = 1; i + 1 < v; ++i) {
+    for (std::size_t i = 1; i < v; ++i) {
         if (b[i] == ClockMark) {
             p = i + 1;
             break;

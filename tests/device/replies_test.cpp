@@ -184,6 +184,10 @@ TEST(AdapterClockReplyTest, ReadsTheClockAfterTheMark)
          {246, 247, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 117, 1},
          O::WrongData,
          {}},
+        {"the mark as the last value: found, nothing after it",
+         {246, 247, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 117},
+         O::WrongData,
+         {}},
         {"nothing", {}, O::WrongData, {}},
     };
     for (const R3Case& c : cases) {

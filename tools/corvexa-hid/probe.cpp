@@ -187,8 +187,10 @@ void Probe::sendText(const QString& name, const QString& text)
 Probe::Result Probe::readCollector(const QStringList& args, bool relays)
 {
     const std::optional<HardwareId> id = idArgument(args, 0);
+    // A missing mask is an error, never "all relays open".
     const std::optional<std::uint8_t> mask =
-        relays && args.size() > 1 ? relayMask(args[1]) : std::optional<std::uint8_t>(0);
+        !relays ? std::optional<std::uint8_t>(0)
+                : (args.size() > 1 ? relayMask(args[1]) : std::nullopt);
     if (!id || !mask)
         return BadArguments;
     if (relays)

@@ -18,4 +18,9 @@ if(CORVEXA_BUILD_TESTS)
   add_test(NAME corvexa_hid_silent_collector_fails
            COMMAND corvexa-hid --simulator read-collector 4321)
   set_tests_properties(corvexa_hid_silent_collector_fails PROPERTIES LABELS device WILL_FAIL TRUE)
+  # Relays without a mask: the usage, and no frame that would open every relay.
+  add_test(NAME corvexa_hid_set_relays_needs_a_mask
+           COMMAND corvexa-hid --simulator set-relays 0222)
+  set_tests_properties(corvexa_hid_set_relays_needs_a_mask PROPERTIES LABELS device
+    PASS_REGULAR_EXPRESSION "usage: corvexa-hid" FAIL_REGULAR_EXPRESSION "send SetRelays")
 endif()
