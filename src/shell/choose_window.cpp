@@ -51,28 +51,35 @@ ChooseFrm::ChooseFrm()
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
-    connect(image1_, &QToolButton::clicked, this, [this] {
-        auto action = onLayout_;
-        close();
-        if (action)
-            action();
-    });
-    connect(image2_, &QToolButton::clicked, this, [this] {
-        auto action = onMainScreen;
-        close();
-        if (action)
-            action();
-    });
-    connect(exit_, &QPushButton::clicked, this, [this] {
-        auto action = onExit;
-        close();
-        if (action)
-            action();
-    });
+    connect(image1_, &QToolButton::clicked, this, [this] { choose(onLayout_); });
+    connect(image2_, &QToolButton::clicked, this, [this] { choose(onMainScreen); });
+    connect(exit_, &QPushButton::clicked, this, [this] { choose(onExit); });
 
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void ChooseFrm::choose(const std::function<void()>& action)
+{
+    const std::function<void()> chosen = action; // the window goes away with close()
+    chosen_ = true;
+    close();
+    if (chosen)
+        chosen();
+}
+
+void ChooseFrm::reject()
+{
+    if (chosen_) {
+        QDialog::reject();
+        return;
+    }
+    chosen_ = true;
+    const std::function<void()> exit = onExit;
+    QDialog::reject();
+    if (exit)
+        exit();
 }
 
 void ChooseFrm::setOnLayout(std::function<void()> action)

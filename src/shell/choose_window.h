@@ -26,7 +26,15 @@ public:
     QToolButton* Image2() const { return image2_; }
     QPushButton* exit_cmd() const { return exit_; }
 
+protected:
+    // The close box and the Escape key end the program like " 退  出 ": once
+    // this window is gone no other window of the program is left.
+    void reject() override;
+
 private:
+    void choose(const std::function<void()>& action);
+
+    bool chosen_ = false;
     std::function<void()> onLayout_;
     QToolButton* image1_;
     QToolButton* image2_;

@@ -22,8 +22,10 @@ StartupFlow::~StartupFlow()
     if (login_)
         login_->onCancelled = nullptr;
     closeSplashAndLogin();
-    if (choose_)
+    if (choose_) {
+        choose_->onExit = nullptr; // the run is over already
         choose_->close();
+    }
 }
 
 void StartupFlow::start()

@@ -221,6 +221,33 @@ TEST(StartupFlow, AdministratorChoiceWindow)
     EXPECT_TRUE(launcher2.calls.isEmpty());
 }
 
+TEST(StartupFlow, ClosingTheChoiceWindowAnyOtherWayEndsTheProgram)
+{
+    // Without the choice window no window of the program is left: closing it
+    // by its close box or the Escape key must end the run like " 退  出 ",
+    // not leave an invisible process holding the instance lock.
+    enum class Way { CloseBox, Escape };
+    for (Way way : {Way::CloseBox, Way::Escape}) {
+        TempHome home;
+        ProgramStart start(startArgs(home, {}));
+        FakeLauncher launcher;
+        int ended = 0;
+        ASSERT_TRUE(start.begin(launcher, [&] { ++ended; }));
+        settle();
+        typeLogin(start.flow()->login(), "", "pirlax");
+        QPointer<ChooseFrm> choose = start.flow()->choose();
+        ASSERT_FALSE(choose.isNull());
+        if (way == Way::CloseBox)
+            choose->close();
+        else
+            QTest::keyClick(choose, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(ended, 1) << int(way);
+        EXPECT_TRUE(launcher.calls.isEmpty()) << int(way);
+        EXPECT_TRUE(choose.isNull() || !choose->isVisible()) << int(way);
+    }
+}
+
 TEST(ProgramStart, SecondStartOnTheSameFolderShowsTheMessageAndEnds)
 {
     TempHome home;
