@@ -16,8 +16,9 @@
 //
 // Device commands never nest: a command asked for while another one (or an
 // automatic patrol) runs inside its waits is ignored and returns at once, and
-// every command stops the one-second tick while it runs, so two exchanges never
-// mix their replies.
+// every command stops the one-second tick while it talks to the devices, so two
+// exchanges never mix their replies. While a command's dialog or message box
+// waits for the operator the tick runs, so automatic patrols are not held up.
 class Acquisition {
 public:
     // `offsets` draws the offsets of sensor substitution; nothing = a generator

@@ -163,17 +163,25 @@ void PatrolRunner::reportUsbLineMissing()
     ctx_.host.showMessage(u8("USB器件脱线，请检查！"), u8("提示："));
 }
 
+bool PatrolRunner::usbLineOnline()
+{
+    TickPause paused(tick_);
+    return adapter_.UsbIsOnLineYN();
+}
+
+// The tick is stopped while the commands talk to the devices, and runs while
+// their dialogs and message boxes wait for the operator: an automatic patrol due
+// meanwhile is not held up (it runs inside the dialog, between two exchanges of
+// the command, never inside one).
 void PatrolRunner::QueryAllStations()
 {
     if (!ctx_.host.CheckRight(2))
         return;
-    // The tick stays stopped for the whole command, its line check included, so
-    // that no automatic patrol starts inside one of its waits.
-    TickPause paused(tick_);
-    if (!adapter_.UsbIsOnLineYN()) {
+    if (!usbLineOnline()) {
         reportUsbLineMissing();
         return;
     }
+    TickPause paused(tick_);
     ctx_.status(u8("USB器件在线。"));
     ctx_.model.setPort(linkStateText(LinkState::Connected), linkStateColour(LinkState::Connected));
     Patrol(0);
@@ -181,8 +189,7 @@ void PatrolRunner::QueryAllStations()
 
 void PatrolRunner::QueryOneStation(int selectedSlot)
 {
-    TickPause paused(tick_);
-    if (!adapter_.UsbIsOnLineYN()) {
+    if (!usbLineOnline()) {
         reportUsbLineMissing();
         return;
     }
@@ -209,6 +216,7 @@ void PatrolRunner::QueryOneStation(int selectedSlot)
     }
 
     ctx_.model.setBusy(true);
+    TickPause paused(tick_);
     const bool saving = powerSaving();
     if (saving) {
         ctx_.status(u8("正在接通电源..."));

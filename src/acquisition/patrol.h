@@ -45,7 +45,8 @@ public:
     // storeFlag -1: readings are stored and published (automatic patrol);
     // 0: displayed only (menu command).
     void Patrol(int storeFlag);
-    // Menu "立即查询所有站点": right 2, the UsbLine, then Patrol(0) with the tick stopped.
+    // Menu "立即查询所有站点": right 2, the UsbLine, then Patrol(0); the tick is
+    // stopped while the devices are asked, not while a message box waits.
     void QueryAllStations();
     // Menu "本站立即查询" on `selectedSlot` (0 = none selected yet).
     void QueryOneStation(int selectedSlot);
@@ -66,6 +67,8 @@ private:
     bool readWithAttempts(const StationEntry& station, int slot, int storeFlag, int attempts);
     void pause(int seconds);
     void reportUsbLineMissing();
+    // UsbIsOnLineYN with the one-second tick stopped.
+    bool usbLineOnline();
     int pauseSeconds() const;
     bool powerSaving() const;
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,11 +35,17 @@ public:
     bool CheckRight(int right) override
     {
         rightsAsked.push_back(right);
+        if (const std::function<void()> hook =
+                whileRightsAsked) // a copy: the hook may clear itself
+            hook();
         return grantRights;
     }
     void showMessage(const QString& text, const QString& title) override
     {
         messages.push_back({text, title});
+        if (const std::function<void()> hook =
+                whileMessageShown) // a copy: the hook may clear itself
+            hook();
     }
     void PlayWav(const QString& filePath) override { sounds.push_back(filePath); }
     void AutoRunRelays() override { relayRuns.push_back(clock_.now()); }
@@ -51,6 +58,10 @@ public:
     }
 
     bool grantRights = true;
+    // Run while the rights dialog or a message box waits for the operator, as
+    // the dialog's own event loop would: e.g. let virtual time pass.
+    std::function<void()> whileRightsAsked;
+    std::function<void()> whileMessageShown;
     QString connectionLine = QString::fromUtf8("site-pc，192.168.1.20，已经联网。");
     std::vector<int> rightsAsked;
     std::vector<Message> messages;

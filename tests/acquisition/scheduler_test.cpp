@@ -289,6 +289,67 @@ TEST_F(SchedulerTest, SoftRestartAfterTheConfiguredMinutes)
     }
 }
 
+TEST_F(SchedulerTest, QueryCommandDialogsWaitingForTheOperatorDoNotHoldUpTheTick)
+{
+    // A message box or the rights dialog of a query command left open for 90 s:
+    // the automatic patrol due meanwhile is not held up.
+    const struct {
+        const char* name;
+        int selectedSlot; // -1 = query all stations
+        bool unplugged;
+        bool rightsDialog; // the rights dialog waits, otherwise the message box
+        const char* message;
+    } cases[] = {
+        {"no station selected", 0, false, false, "请先在图形中选定站点"},
+        {"disabled station", 3, false, false, "本站已经停用！"},
+        {"rights dialog", 1, false, true, ""},
+        {"line missing, one station", 1, true, false, "USB器件脱线，请检查！"},
+        {"line missing, all stations", -1, true, false, "USB器件脱线，请检查！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStations({record(1, "1001"), record(2, "1002"), record(3, "1003", "11111111", "0")});
+        open(u8("1 分钟"));
+        advanceSeconds(30);
+        if (c.unplugged) {
+            sim->unplug();
+            clock.processEvents();
+        }
+        qsizetype startsWhileOpen = -1;
+        std::function<void()>& dialog =
+            c.rightsDialog ? host.whileRightsAsked : host.whileMessageShown;
+        dialog = [&] {
+            dialog = nullptr;
+            advanceSeconds(90);
+            startsWhileOpen = patrolStarts().size();
+        };
+
+        if (c.selectedSlot < 0)
+            acquisition->QueryAllStations();
+        else
+            acquisition->QueryOneStation(c.selectedSlot);
+
+        ASSERT_GE(startsWhileOpen, 0) << "the dialog was not shown";
+        EXPECT_GE(startsWhileOpen, 1) << "no automatic patrol while the dialog was open";
+        if (c.message[0] != '\0') {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, u8(c.message));
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+        }
+        if (!c.unplugged) {
+            EXPECT_EQ(readsOf("1001"), c.selectedSlot == 1 ? 2 : 1);
+            EXPECT_EQ(readsOf("1002"), 1);
+            EXPECT_EQ(readsOf("1003"), 0);
+        }
+        EXPECT_TRUE(acquisition->scheduler().tickRunning());
+        TearDown();
+        host.messages.clear();
+        clock.setWallTime(defaultStart());
+        QFile::remove(home.path("log/HID_.log"));
+    }
+}
+
 class MidnightSchedulerTest : public SchedulerTest {
 protected:
     MidnightSchedulerTest() : SchedulerTest(QDateTime(QDate(2026, 3, 2), QTime(23, 58, 50))) {}
