@@ -201,6 +201,22 @@ TEST_F(MainScreenTest, ScrollBarsAndArrowKeysMoveALargePictureOnly)
     EXPECT_EQ(window->map()->pos(), QPoint(0, 0));
 }
 
+TEST_F(MainScreenTest, MapEndsFifteenHundredTwipsAboveTheWindowsBottomEdge)
+{
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    window->resize(1200, 900);
+    // The whole window's height, menu bar (and any caption) included, less
+    // 100 px; the scroll bar and the status bar below it stay in the window.
+    const int windowHeight = window->frameGeometry().height();
+    EXPECT_EQ(window->VScroll1()->height(), windowHeight - 100);
+    EXPECT_EQ(window->mapFrame()->height(), windowHeight - 100);
+    EXPECT_EQ(window->HScroll1()->y(), windowHeight - 100);
+    StatusPanels* status = window->statusPanels();
+    EXPECT_EQ(status->y(), window->HScroll1()->geometry().bottom() + 1);
+    EXPECT_LE(status->geometry().bottom(), status->parentWidget()->height() - 1);
+}
+
 TEST_F(MainScreenTest, TransportWindowFromThePortLabelAndHiddenAgain)
 {
     writeStations({"1;1001;1500;1500;;11111111;1"});

@@ -275,8 +275,9 @@ void FrmMain::showFactoryExtras()
 
 void FrmMain::layoutAreas()
 {
-    const MainAreas areas = mainAreas(
-        central_->size(), style()->pixelMetric(QStyle::PM_ScrollBarExtent), kStatusBarHeight);
+    const MainAreas areas =
+        mainAreas(central_->size(), frameGeometry().height(),
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent), kStatusBarHeight);
     right_->setGeometry(areas.rightPanel);
     vScroll_->setGeometry(areas.vScroll);
     hScroll_->setGeometry(areas.hScroll);

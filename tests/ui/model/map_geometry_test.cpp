@@ -57,16 +57,34 @@ TEST(MapGeometry, ScrollBarsMoveOnlyAPictureLargerThanTheFrame)
 
 TEST(MapGeometry, AreasOfTheWindowFollowItsSize)
 {
-    // 1200 x 900 client, 16-pixel bars, 24-pixel status bar; the right panel is
-    // 2655 twips = 177 px wide, the band under the map 1500 twips = 100 px.
-    const MainAreas a = mainAreas(QSize(1200, 900), 16, 24);
-    EXPECT_EQ(a.rightPanel, QRect(1023, 0, 177, 900));
-    EXPECT_EQ(a.vScroll, QRect(1007, 0, 16, 800));
-    EXPECT_EQ(a.hScroll, QRect(0, 800, 1023, 16));
+    // 16-pixel bars, 24-pixel status bar; the right panel is 2655 twips = 177 px
+    // wide. The map is as high as the whole window less 1500 twips = 100 px, so
+    // the caption, menu bar and borders (here 50 px) come out of that band and
+    // the status bar ends near the bottom of the client area.
+    struct Case {
+        QSize client;
+        int windowHeight;
+        int mapHeight;
+    };
+    const Case cases[] = {
+        {{1200, 850}, 900, 800}, // 50 px of caption, menu and borders
+        {{1200, 900}, 900, 800}, // no decorations at all
+        {{1200, 820}, 900, 780}, // thick decorations: the bars still fit
+        {{150, 30}, 60, 0},      // smaller than the bars themselves
+    };
+    for (const Case& c : cases) {
+        const MainAreas a = mainAreas(c.client, c.windowHeight, 16, 24);
+        const int w = c.client.width();
+        EXPECT_EQ(a.rightPanel, QRect(w - 177, 0, 177, c.client.height()));
+        EXPECT_EQ(a.vScroll, QRect(w - 177 - 16, 0, 16, c.mapHeight));
+        EXPECT_EQ(a.hScroll, QRect(0, c.mapHeight, w - 177, 16));
+        EXPECT_EQ(a.mapFrame.height(), c.mapHeight);
+        EXPECT_EQ(a.statusBar, QRect(0, c.mapHeight + 16, w - 177, 24));
+        if (c.mapHeight > 0) {
+            EXPECT_LE(a.statusBar.bottom(), c.client.height() - 1);
+        }
+    }
+    const MainAreas a = mainAreas(QSize(1200, 850), 900, 16, 24);
     EXPECT_EQ(a.mapFrame, QRect(0, 0, 1006, 800));
-    EXPECT_EQ(a.statusBar, QRect(0, 816, 1023, 24));
-
-    const MainAreas tiny = mainAreas(QSize(150, 60), 16, 24);
-    EXPECT_GE(tiny.vScroll.height(), 0);
-    EXPECT_GE(tiny.mapFrame.width(), 0);
+    EXPECT_EQ(a.statusBar.bottom() + 1, 840); // 10 px above the client's bottom
 }

@@ -38,7 +38,7 @@ int rightPanelWidth()
     return twipsToPx(2655);
 }
 
-MainAreas mainAreas(const QSize& client, int scrollBarExtent, int statusHeight)
+MainAreas mainAreas(const QSize& client, int windowHeight, int scrollBarExtent, int statusHeight)
 {
     MainAreas a;
     const int w = client.width();
@@ -46,10 +46,12 @@ MainAreas mainAreas(const QSize& client, int scrollBarExtent, int statusHeight)
     const int panelWidth = rightPanelWidth();
     a.rightPanel = QRect(w - panelWidth, 0, panelWidth, h);
     const int lowerBand = twipsToPx(1500);
+    const int mapHeight =
+        std::clamp(windowHeight - lowerBand, 0, std::max(0, h - scrollBarExtent - statusHeight));
     const int vLeft = a.rightPanel.left() - scrollBarExtent;
-    a.vScroll = QRect(vLeft, 0, scrollBarExtent, std::max(0, h - lowerBand));
-    a.hScroll = QRect(0, h - lowerBand, vLeft + scrollBarExtent, scrollBarExtent);
-    a.mapFrame = QRect(0, 0, std::max(0, vLeft - twipsToPx(10)), a.vScroll.height());
+    a.vScroll = QRect(vLeft, 0, scrollBarExtent, mapHeight);
+    a.hScroll = QRect(0, mapHeight, vLeft + scrollBarExtent, scrollBarExtent);
+    a.mapFrame = QRect(0, 0, std::max(0, vLeft - twipsToPx(10)), mapHeight);
     a.statusBar = QRect(0, a.hScroll.top() + a.hScroll.height(), a.hScroll.width(), statusHeight);
     return a;
 }

@@ -36,10 +36,14 @@ struct MainAreas {
     QRect mapFrame;
     QRect statusBar;
 };
-// `client`: the window's client area below the menu bar; `scrollBarExtent`:
-// width of the vertical bar and height of the horizontal one; `statusHeight`:
-// height of the status bar.
-MainAreas mainAreas(const QSize& client, int scrollBarExtent, int statusHeight);
+// `client`: the window's client area below the menu bar, in whose coordinates
+// the areas are given; `windowHeight`: the height of the whole window (caption,
+// menu bar and borders included), from which the map's height is measured
+// (the window's height less 1500 twips), so that the scroll bar and the status
+// bar close the client area at its bottom; they always stay inside it.
+// `scrollBarExtent`: width of the vertical bar and height of the horizontal
+// one; `statusHeight`: height of the status bar.
+MainAreas mainAreas(const QSize& client, int windowHeight, int scrollBarExtent, int statusHeight);
 
 // Width of the right panel, 2655 twips.
 int rightPanelWidth();
