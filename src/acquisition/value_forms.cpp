@@ -8,6 +8,8 @@ namespace value_forms {
 
 namespace {
 
+constexpr double kLargestNoiseFreeValue = 1e10;
+
 // The value in hundredths, rounded half away from zero after removing binary noise.
 long long roundedHundredths(double value)
 {
@@ -27,6 +29,16 @@ QString generalNumberText(double value)
 
 QString fixedText(double value, int integerDigits)
 {
+    // Beyond ten integer digits the hundredths no longer fit the noise removal
+    // (or a 64-bit count): the exact decimal of the double, with two decimals.
+    if (std::fabs(value) >= kLargestNoiseFreeValue) {
+        QString text = QString::number(value, 'f', 2);
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        if (negative)
+            text.remove(0, 1);
+        text = text.rightJustified(integerDigits + 3, QLatin1Char('0'));
+        return negative ? QLatin1Char('-') + text : text;
+    }
     const long long hundredths = roundedHundredths(value);
     const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
     QString text = QString::number(magnitude / 100).rightJustified(integerDigits, QLatin1Char('0'));

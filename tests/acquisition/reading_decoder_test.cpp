@@ -133,6 +133,11 @@ TEST(ReadingDecoder, Corrections)
          {"24.50", "E1", "21.00", "-04.50", "01.00", "26.25", "01.00", "02.00"}},
         {plain, "abc,x", {"23.50", "E1", "20", "-5.5", "", "025.25", "0", "1"}},
         {plain, "0.005,", {"23.51", "E1", "20", "-5.5", "", "025.25", "0", "1"}},
+        // absurd settings still give the exact sum, never a cut or garbled number
+        {plain,
+         "1e20,0,12345678901.23,-1e20",
+         {"100000000000000000000.00", "E1", "12345678921.23", "-100000000000000000000.00", "",
+          "025.25", "0", "1"}},
     };
     for (const CorrectionCase& c : cases) {
         Reading r = c.before;
