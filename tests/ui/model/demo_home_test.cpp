@@ -72,6 +72,20 @@ TEST(DemoHome, WhatIsAlreadySetIsLeftAlone)
     EXPECT_EQ(setting(home, "设置", "map_use"), QStringLiteral("0"));
 }
 
+TEST(DemoHome, ABusLargerThanTheStationNumbersFillsStations1To255)
+{
+    TempHome home;
+    std::vector<QString> ids;
+    for (int i = 0; i < 300; ++i)
+        ids.push_back(QString::number(2001 + i));
+    EXPECT_EQ(prepareDemoHome(home.context(), ids).stationsAdded, 255);
+    StationTable table;
+    ASSERT_EQ(table.load(home.context()), StationTable::LoadOutcome::Loaded);
+    ASSERT_EQ(table.count(), 255);
+    EXPECT_EQ(table.record(255)->number(), 255);
+    EXPECT_EQ(table.record(255)->hardwareIdText(), QStringLiteral("2255"));
+}
+
 TEST(DemoHome, StationsSpreadOverThePoursBeforeSharingOne)
 {
     const std::vector<QRect> pours = builtInSitePours();

@@ -7,6 +7,8 @@
 #include "storage/store_files.h"
 #include "ui/main/model/site_picture.h"
 
+#include <algorithm>
+
 namespace {
 
 // Room one station takes on the map: its label, the eight-line value pop-up
@@ -15,6 +17,7 @@ constexpr int kStepX = 160;
 constexpr int kStepY = 140;
 constexpr int kMarginX = 36;
 constexpr int kMarginY = 64;
+constexpr std::size_t kMaxDemoStations = 255;
 
 bool keyIsSet(const AppContext& ctx, const SettingKey& key)
 {
@@ -77,9 +80,11 @@ DemoHomeResult prepareDemoHome(const AppContext& ctx, const std::vector<QString>
     DemoHomeResult result;
     (void)ensureStoreFiles(ctx);
     StationTable table;
-    if (table.load(ctx) == StationTable::LoadOutcome::Empty && !collectorIds.empty()) {
-        const auto positions = demoStationPositions(static_cast<int>(collectorIds.size()));
-        for (std::size_t i = 0; i < collectorIds.size(); ++i) {
+    // Station numbers run from 1 to 255: a larger simulated bus fills that many.
+    const std::size_t count = std::min<std::size_t>(collectorIds.size(), kMaxDemoStations);
+    if (table.load(ctx) == StationTable::LoadOutcome::Empty && count > 0) {
+        const auto positions = demoStationPositions(static_cast<int>(count));
+        for (std::size_t i = 0; i < count; ++i) {
             StationRecord record =
                 StationRecord::newStation(positions[i].first, positions[i].second);
             record.setField(StationRecord::Number, QString::number(i + 1));
@@ -89,7 +94,7 @@ DemoHomeResult prepareDemoHome(const AppContext& ctx, const std::vector<QString>
             table.append(record);
         }
         if (table.save(ctx))
-            result.stationsAdded = static_cast<int>(collectorIds.size());
+            result.stationsAdded = static_cast<int>(count);
     }
     if (!keyIsSet(ctx, keys::TimeDistMain)) {
         writeSetting(ctx, keys::TimeDistMain, QStringLiteral("1 分钟"));

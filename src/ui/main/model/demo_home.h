@@ -15,10 +15,11 @@ struct DemoHomeResult {
 };
 
 // With the simulator only: when the station table is empty, one enabled
-// station per simulated collector, numbered 1..n in bus order, all sensors in
-// use, placed apart on the built-in site picture; then the patrol interval
-// "1 分钟", the temperature-difference alarm and the built-in map where these
-// settings have not been made yet. Nothing that is already set is changed.
+// station per simulated collector (the first 255 of a larger bus), numbered
+// 1..n in bus order, all sensors in use, placed apart on the built-in site
+// picture; then the patrol interval "1 分钟", the temperature-difference alarm
+// and the built-in map where these settings have not been made yet. Nothing
+// that is already set is changed.
 DemoHomeResult prepareDemoHome(const AppContext& ctx, const std::vector<QString>& collectorIds);
 
 // Label positions (twips) of n stations on the built-in site picture: spread
