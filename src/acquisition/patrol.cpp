@@ -33,15 +33,19 @@ std::optional<PatrolRunner::StationEntry> PatrolRunner::entry(int slot, QString*
         *firstField = fields.value(0);
     if (fields.size() != kRecordFields)
         return std::nullopt;
-    const std::optional<HardwareId> id = hardwareIdFromText(fields[1]);
-    if (!id)
-        return std::nullopt; // an ID that is no ID would address some other device
     StationEntry station;
     station.firstField = fields[0];
     station.number = fields[0].trimmed();
-    station.id = *id;
     station.sensorFlags = fields[5].trimmed();
     station.enabled = leadingNumber(fields[6]) != 0.0;
+    // An ID that is no ID would address some other device: a station that is
+    // to be read with one is badly configured. A disabled station is never
+    // addressed, so its ID does not matter.
+    const std::optional<HardwareId> id = hardwareIdFromText(fields[1]);
+    if (!id && station.enabled)
+        return std::nullopt;
+    station.id = id.value_or(HardwareId{});
+    station.idUsable = id.has_value();
     return station;
 }
 
@@ -131,7 +135,7 @@ void PatrolRunner::Patrol(int storeFlag)
     if (problems > 0) {
         for (int slot : retry) {
             const std::optional<StationEntry> station = entry(slot, nullptr);
-            if (!station)
+            if (!station || !station->idUsable)
                 continue; // edited meanwhile into something that cannot be read
             showReading(*station);
             if (!readWithAttempts(*station, slot, storeFlag, kRetryAttempts)) {

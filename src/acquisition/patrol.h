@@ -53,11 +53,12 @@ public:
 
 private:
     // One station record split into what a read needs; nothing when the record
-    // is not seven fields or its collector ID is not an ID.
+    // is not seven fields, or the station is enabled and its collector ID is not an ID.
     struct StationEntry {
         QString firstField; // field 0 as written, for the summary lines
         QString number;     // field 0 trimmed
         HardwareId id;
+        bool idUsable = false; // false only for a disabled station
         QString sensorFlags;
         bool enabled = false;
     };

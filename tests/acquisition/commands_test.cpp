@@ -8,7 +8,8 @@ protected:
     {
         AcquisitionFixture::SetUp();
         setStations({record(1, "1001"), record(2, "1002", "11111111", "0"),
-                     "3;1003;1200;800;;11111111", record(4, "1004")});
+                     "3;1003;1200;800;;11111111", record(4, "1004"), "5;12345;1200;800;;11111111;0",
+                     "6;12345;1200;800;;11111111;1"});
     }
 };
 
@@ -82,6 +83,8 @@ TEST_F(QueryCommandTest, QueryOneStationRefusesWhatItCannotRead)
         {0, "请先在图形中选定站点", "", false},
         {2, "本站已经停用！", "提示：", true},
         {3, "本站配置有误！", "提示：", true},
+        {5, "本站已经停用！", "提示：", true}, // disabled: its unusable ID does not matter
+        {6, "本站配置有误！", "提示：", true},
     };
     for (const auto& c : cases) {
         host.messages.clear();

@@ -151,6 +151,7 @@ TEST_F(PatrolTest, MalformedRecordIsNamedOnlyWhenTheSummaryIsShown)
     // counts the same way and is never sent.
     const QString sixFields = "5;1003;1200;800;;11111111";
     const QString badId = "6;10x3;1200;800;;11111111;1";
+    const QString disabledBadId = "8;12345;1200;800;;11111111;0"; // disabled: skipped quietly
     {
         setStations({record(1, "1001"), sixFields, badId});
         startSite();
@@ -162,7 +163,7 @@ TEST_F(PatrolTest, MalformedRecordIsNamedOnlyWhenTheSummaryIsShown)
     }
     TearDown();
     {
-        setStations({record(1, "1001"), sixFields, record(3, "1002"), badId});
+        setStations({record(1, "1001"), sixFields, record(3, "1002"), badId, disabledBadId});
         BusConfig bus = defaultBusConfig();
         bus.collectors[1].fault.silent = true;
         startSite(bus);
