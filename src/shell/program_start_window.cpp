@@ -21,7 +21,7 @@ bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> end
     QDir().mkpath(context_.programFolder());
     guard_ = std::make_unique<SingleInstanceGuard>(
         context_.filePath(SingleInstanceGuard::lockFileName()));
-    if (!guard_->acquired()) {
+    if (guard_->anotherInstanceRuns()) {
         showMessage(shell_texts::alreadyRunning(), product::programName());
         return false;
     }

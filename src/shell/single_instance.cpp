@@ -9,6 +9,7 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& lockFilePath)
     // by tryLock, however old or young it is.
     lock_->setStaleLockTime(0);
     acquired_ = lock_->tryLock(0);
+    anotherInstanceRuns_ = !acquired_ && lock_->error() == QLockFile::LockFailedError;
 }
 
 SingleInstanceGuard::~SingleInstanceGuard()

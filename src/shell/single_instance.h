@@ -16,12 +16,17 @@ public:
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // False when another running process holds the lock.
+    // True while this process holds the lock.
     bool acquired() const { return acquired_; }
+    // True only when another running process holds the lock. A lock that
+    // cannot be made at all (a folder without write access, say) says nothing
+    // about other instances: the program then starts unguarded.
+    bool anotherInstanceRuns() const { return anotherInstanceRuns_; }
 
     static QString lockFileName() { return QStringLiteral("corvexa.lock"); }
 
 private:
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
+    bool anotherInstanceRuns_ = false;
 };

@@ -265,3 +265,17 @@ TEST(ProgramStart, SecondStartOnTheSameFolderShowsTheMessageAndEnds)
     EXPECT_TRUE(secondLauncher.calls.isEmpty());
     EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"})); // the first run is untouched
 }
+
+TEST(ProgramStart, AFolderWhereNoLockCanBeMadeStillStarts)
+{
+    TempHome home;
+    home.writeFile("plain-file", QByteArray("x"));
+    ProgramStart start(QStringList{"corvexa", "--home", home.path("plain-file"), "autorun"});
+    QStringList messages;
+    start.showMessage = [&](const QString& text, const QString&) { messages << text; };
+    FakeLauncher launcher;
+    EXPECT_TRUE(start.begin(launcher, [] {}));
+    settle();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"}));
+}

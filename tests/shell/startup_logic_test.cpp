@@ -83,11 +83,25 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds)
     {
         SingleInstanceGuard first(lock);
         ASSERT_TRUE(first.acquired());
+        EXPECT_FALSE(first.anotherInstanceRuns());
         SingleInstanceGuard second(lock);
         EXPECT_FALSE(second.acquired());
+        EXPECT_TRUE(second.anotherInstanceRuns());
     }
     SingleInstanceGuard third(lock);
     EXPECT_TRUE(third.acquired());
+}
+
+TEST(SingleInstance, ALockThatCannotBeMadeIsNotTakenForARunningInstance)
+{
+    TempHome home;
+    // The lock's folder cannot hold files (here: it is a file itself), as in a
+    // ProgramFolder without write access. No other copy runs: the start must
+    // not say "本程序已有实例运行" and end.
+    home.writeFile("plain-file", QByteArray("x"));
+    SingleInstanceGuard guard(home.path("plain-file/") + SingleInstanceGuard::lockFileName());
+    EXPECT_FALSE(guard.acquired());
+    EXPECT_FALSE(guard.anotherInstanceRuns());
 }
 
 TEST(SingleInstance, LockLeftByAVanishedProcessIsTakenOver)
