@@ -1,6 +1,7 @@
 #include "shell/login_dialog.h"
 
 #include "shell/shell_texts.h"
+#include "shell/star_echo_window.h"
 #include "shell/ui_units.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ FrmLogin::FrmLogin(QWidget* splash)
     auto* passwordLabel = new QLabel(shell_texts::loginPassword(), this);
     passwordLabel->setGeometry(twipsRect(150, 720, 1250, 345));
     password_ = new QLineEdit(this);
-    password_->setEchoMode(QLineEdit::Password);
+    echoAsStars(password_);
     password_->setGeometry(twipsRect(1420, 700, 2400, 375));
     passwordLabel->setBuddy(password_);
 

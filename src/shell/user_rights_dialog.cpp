@@ -1,5 +1,6 @@
 #include "shell/user_rights_dialog.h"
 
+#include "shell/star_echo_window.h"
 #include "shell/ui_units.h"
 
 #include <QGroupBox>
@@ -56,7 +57,7 @@ FrmUserRights::FrmUserRights(const AppContext& ctx, QWidget* parent)
     adminFrame_->setGeometry(twipsRect(120, 660, 3780, 1020));
     labelAt(adminFrame_, QStringLiteral("管理员密码："), 20, 420, 1340);
     text1_ = fieldAt(adminFrame_, 1400, 420, 1560);
-    text1_->setEchoMode(QLineEdit::Password);
+    echoAsStars(text1_);
     text1_->setText(QStringLiteral("00000000"));
     cmdLogin_ = buttonAt(adminFrame_, QStringLiteral("确定"), 3020, 385, 700);
     cmdLogin_->setDefault(true);

@@ -40,6 +40,7 @@ TEST(FrmUserRights, FreshInstallationShowsTheInitialPasswordNoteAndOnlyTheAdmini
     EXPECT_FALSE(dialog.resetFrame()->isVisible());
     EXPECT_EQ(dialog.Text1()->text(), QStringLiteral("00000000"));
     EXPECT_EQ(dialog.Text1()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.Text1()->displayText(), QStringLiteral("********"));
     // The exit button sits 200 twips (13 px) below the administrator frame.
     EXPECT_EQ(dialog.cmdOk()->y(), dialog.adminFrame()->geometry().bottom() + 1 + 13);
     EXPECT_LE(dialog.cmdOk()->geometry().bottom(), dialog.height());

@@ -86,6 +86,9 @@ TEST(StartupFlow, SplashShowsTheVersionAndLeavesBothStoresReady)
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(login->windowTitle(), QStringLiteral("登录"));
     EXPECT_FALSE(login->windowFlags() & Qt::WindowCloseButtonHint);
+    login->txtPassword()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(login->txtPassword()->displayText(), QStringLiteral("***"));
+    login->txtPassword()->clear();
     EXPECT_TRUE(launcher.calls.isEmpty());
     keepScreenshot(splash, QStringLiteral("splash.png"));
     keepScreenshot(login, QStringLiteral("login.png"));
