@@ -138,6 +138,23 @@ void BM_OneStationOneDay(benchmark::State& state)
 }
 BENCHMARK(BM_OneStationOneDay)->Unit(benchmark::kMillisecond);
 
+// Every row in time order, as the web console walks the store.
+void BM_AllRowsInTimeOrder(benchmark::State& state)
+{
+    MeasurementStore& store = site().store;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        store.visitAllRows([&](const MeasurementRow& row) {
+            benchmark::DoNotOptimize(row.myId.size());
+            ++rows;
+            return true;
+        });
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_AllRowsInTimeOrder)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_DataRepairOfARepairedStore(benchmark::State& state)
 {
     MeasurementStore& store = site().store;

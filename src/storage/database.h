@@ -20,7 +20,8 @@ struct DbStatus {
 // that operation ends (destruction closes it). Every connection has:
 // - the SQL function val(text): the leading decimal number of a text, 0 when it
 //   has none, NULL for NULL (deterministic, usable in indexes);
-// - the functions the measurement store's indexes use (see sql_functions.h);
+// - the functions the repair pass of the measurement store uses (see
+//   sql_functions.h);
 // - a busy timeout, so that a second connection waits for a lock instead of
 //   failing at once.
 //

@@ -2,18 +2,18 @@
 //
 // The pass touches only rows it would change: a row is pending when its MyId
 // gives no valid moment, when its date or time differ from the ones its MyId
-// gives, or when a sensor value is a raw mark ("E1", "---"). The SQL function
-// repair_pending() decides this, and a partial index holds exactly the pending
-// rows, so the engine keeps the list up to date on every insert, merge, update
-// and deletion, whatever the rowids. A repaired row is never pending, so the
-// result is the same as that of a pass over every row.
+// gives, or when a sensor value is a raw mark ("E1", "---"). Two partial
+// indexes hold exactly the pending rows (see measurement_sql.h), so the engine keeps
+// the list up to date on every insert, merge, update and deletion, whoever
+// writes the file and whatever the rowids. The steps themselves decide with
+// the program's own reading of a MyId (myid_date, myid_time). A repaired row
+// is never pending, so the result is the same as that of a pass over every row.
 #include "storage/database.h"
+#include "storage/measurement_sql.h"
 #include "storage/measurement_store.h"
 
 namespace {
 
-const QString kPendingCondition =
-    QStringLiteral("repair_pending(MyId, 接收日期, 接收时间, t1, t2, t3, t4, t5, t6, t7, t8)");
 const QString kInPending = QStringLiteral("rowid IN (SELECT id FROM temp.\"待整理\")");
 
 } // namespace
@@ -34,8 +34,9 @@ bool MeasurementStore::dataRepair()
     };
 
     if (!db.execute(QStringLiteral("CREATE TEMP TABLE \"待整理\" AS SELECT rowid AS id FROM "
-                                   "\"测量数据\" WHERE %1")
-                        .arg(kPendingCondition))) {
+                                   "\"测量数据\" WHERE %1 UNION SELECT rowid FROM \"测量数据\" "
+                                   "WHERE %2")
+                        .arg(unsettledMomentSql(), rawMarkSql()))) {
         lastError_ = db.errorText();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "common/app_context.h"
 #include "storage/database.h"
+#include "storage/measurement_sql.h"
 #include "storage/store_files.h"
 
 #include <QFileInfo>
@@ -14,6 +15,14 @@ const QString kColumns =
 const QString kInsert = QStringLiteral(
     "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+// Station ?1: the indexed leading number narrows the rows, val() decides.
+const QString kOfStation = QStringLiteral("%1 = ?1 AND val(站点编号) = ?1")
+                               .arg(indexedNumberSql(QStringLiteral("站点编号")));
+// Time order straight from the index: its number is val(MyId) (see
+// indexedNumberSql). Readings of one second keep the order they were stored in.
+const QString kInTimeOrder =
+    QStringLiteral("ORDER BY %1, rowid").arg(indexedNumberSql(QStringLiteral("MyId")));
 
 void bindRow(Statement& insert, const MeasurementRow& row)
 {
@@ -125,16 +134,20 @@ bool MeasurementStore::visit(const QString& where, const QVariantList& params,
     return true;
 }
 
+// Station numbers are found through the index of their leading number and
+// then compared by val() itself; readings of one second keep the order in
+// which they were stored.
 std::vector<MeasurementRow> MeasurementStore::stationRows(int station) const
 {
-    return select(QStringLiteral("WHERE val(站点编号) = ? ORDER BY val(MyId)"), {station});
+    return select(QStringLiteral("WHERE %1 ORDER BY val(MyId), rowid").arg(kOfStation), {station});
 }
 
 std::vector<MeasurementRow> MeasurementStore::stationRowsBetween(int station, const QDate& from,
                                                                  const QDate& to) const
 {
-    return select(QStringLiteral("WHERE val(站点编号) = ? AND 接收日期 >= ? AND 接收日期 <= ? "
-                                 "ORDER BY val(MyId)"),
+    return select(QStringLiteral("WHERE %1 AND 接收日期 >= ?2 AND 接收日期 <= ?3 "
+                                 "ORDER BY val(MyId), rowid")
+                      .arg(kOfStation),
                   {station, storedDate(from), storedDate(to)});
 }
 
@@ -142,24 +155,25 @@ std::vector<MeasurementRow> MeasurementStore::allStationsBetween(const QDate& fr
                                                                  const QDate& to) const
 {
     return select(QStringLiteral("WHERE 接收日期 >= ? AND 接收日期 <= ? "
-                                 "ORDER BY val(站点编号), val(MyId)"),
+                                 "ORDER BY val(站点编号), val(MyId), rowid"),
                   {storedDate(from), storedDate(to)});
 }
 
 std::vector<MeasurementRow> MeasurementStore::stationRowsOn(int station, const QDate& day) const
 {
-    return select(QStringLiteral("WHERE val(站点编号) = ? AND 接收日期 = ? ORDER BY val(MyId)"),
-                  {station, storedDate(day)});
+    return select(
+        QStringLiteral("WHERE %1 AND 接收日期 = ?2 ORDER BY val(MyId), rowid").arg(kOfStation),
+        {station, storedDate(day)});
 }
 
 std::vector<MeasurementRow> MeasurementStore::allRows() const
 {
-    return select(QStringLiteral("ORDER BY val(MyId)"), {});
+    return select(kInTimeOrder, {});
 }
 
 bool MeasurementStore::visitAllRows(const std::function<bool(const MeasurementRow&)>& visitor) const
 {
-    return visit(QStringLiteral("ORDER BY val(MyId)"), {}, visitor);
+    return visit(kInTimeOrder, {}, visitor);
 }
 
 qint64 MeasurementStore::rowCount() const
@@ -176,7 +190,7 @@ qint64 MeasurementStore::rowCount() const
 bool MeasurementStore::deleteStation(int station)
 {
     Database db = Database::open(path_);
-    if (!db.execute(QStringLiteral("DELETE FROM \"测量数据\" WHERE val(站点编号) = ?"),
+    if (!db.execute(QStringLiteral("DELETE FROM \"测量数据\" WHERE %1").arg(kOfStation),
                     {station})) {
         lastError_ = db.errorText();
         return false;

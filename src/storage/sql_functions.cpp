@@ -5,8 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace {
 
 constexpr int kFunctionFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -26,12 +24,6 @@ TextArg textArg(sqlite3_value* value)
     arg.length = sqlite3_value_bytes(value);
     arg.isNull = arg.data == nullptr;
     return arg;
-}
-
-bool textEquals(const TextArg& arg, const char* expected, int expectedLength)
-{
-    return !arg.isNull && arg.length == expectedLength &&
-           std::memcmp(arg.data, expected, static_cast<size_t>(expectedLength)) == 0;
 }
 
 void valFunction(sqlite3_context* context, int, sqlite3_value** argv)
@@ -82,23 +74,6 @@ void myIdTimeFunction(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
 }
 
-// argv: MyId, 接收日期, 接收时间, t1..t8
-void repairPendingFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    const TextArg myId = textArg(argv[0]);
-    char date[kMyIdDateLength];
-    char time[kMyIdTimeLength];
-    bool pending = myId.isNull || !momentOfMyId(myId.data, myId.length, date, time);
-    if (!pending)
-        pending = !textEquals(textArg(argv[1]), date, kMyIdDateLength) ||
-                  !textEquals(textArg(argv[2]), time, kMyIdTimeLength);
-    for (int i = 3; i < 11 && !pending; ++i) {
-        const TextArg t = textArg(argv[i]);
-        pending = textEquals(t, "E1", 2) || textEquals(t, "---", 3);
-    }
-    sqlite3_result_int(context, pending ? 1 : 0);
-}
-
 } // namespace
 
 int registerSqlFunctions(sqlite3* db)
@@ -112,7 +87,6 @@ int registerSqlFunctions(sqlite3* db)
         {"val", 1, valFunction},
         {"myid_date", 1, myIdDateFunction},
         {"myid_time", 1, myIdTimeFunction},
-        {"repair_pending", 11, repairPendingFunction},
     };
     for (const Function& f : functions) {
         const int rc = sqlite3_create_function_v2(db, f.name, f.arguments, kFunctionFlags, nullptr,

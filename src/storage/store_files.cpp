@@ -1,6 +1,7 @@
 #include "storage/store_files.h"
 
 #include "common/app_context.h"
+#include "storage/measurement_sql.h"
 
 #include <QFileInfo>
 
@@ -36,27 +37,40 @@ DbStatus ensureSettingsSchema(Database& db)
 
 DbStatus ensureMeasurementSchema(Database& db)
 {
+    const QString station = indexedNumberSql(QStringLiteral("站点编号"));
+    const QString time = indexedNumberSql(QStringLiteral("MyId"));
     return runAll(
-        db,
-        {
-            QStringLiteral(
-                "CREATE TABLE IF NOT EXISTS \"测量数据\" ("
-                "MyId TEXT, 接收日期 TEXT, 接收时间 TEXT, 主地址 TEXT, 站点编号 TEXT, "
-                "t1 TEXT, t2 TEXT, t3 TEXT, t4 TEXT, t5 TEXT, t6 TEXT, t7 TEXT, t8 TEXT)"),
-            // One station in time order, alone or within a date range.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_站点_日期\" ON \"测量数据\" "
-                           "(val(站点编号), 接收日期, val(MyId))"),
-            // All stations within a date range.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_日期\" ON \"测量数据\" "
-                           "(接收日期, val(站点编号), val(MyId))"),
-            // Every row in time order.
-            QStringLiteral(
-                "CREATE INDEX IF NOT EXISTS \"测量数据_时间\" ON \"测量数据\" (val(MyId))"),
-            // The rows the repair pass still has to visit: only they are in this index.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_待整理\" ON \"测量数据\" (MyId) "
-                           "WHERE repair_pending(MyId, 接收日期, 接收时间, "
-                           "t1, t2, t3, t4, t5, t6, t7, t8)"),
-        });
+        db, {
+                QStringLiteral(
+                    "CREATE TABLE IF NOT EXISTS \"测量数据\" ("
+                    "MyId TEXT, 接收日期 TEXT, 接收时间 TEXT, 主地址 TEXT, 站点编号 TEXT, "
+                    "t1 TEXT, t2 TEXT, t3 TEXT, t4 TEXT, t5 TEXT, t6 TEXT, t7 TEXT, t8 TEXT)"),
+                // Indexes of earlier versions, built on the program's own functions:
+                // no other SQLite client could write a file that holds them.
+                QStringLiteral("DROP INDEX IF EXISTS \"测量数据_站点_日期\""),
+                QStringLiteral("DROP INDEX IF EXISTS \"测量数据_日期\""),
+                QStringLiteral("DROP INDEX IF EXISTS \"测量数据_时间\""),
+                QStringLiteral("DROP INDEX IF EXISTS \"测量数据_待整理\""),
+                // One station, alone or within a date range.
+                QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_站号_日期\" ON \"测量数据\" "
+                               "(%1, 接收日期)")
+                    .arg(station),
+                // All stations within a date range.
+                QStringLiteral(
+                    "CREATE INDEX IF NOT EXISTS \"测量数据_接收日期\" ON \"测量数据\" (接收日期)"),
+                // Every row in time order.
+                QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_时序\" ON \"测量数据\" (%1)")
+                    .arg(time),
+                // The rows the repair pass still has to visit: only they are in these
+                // two indexes. Two, so that changing the sensor values does not
+                // check the dates again, nor the other way round.
+                QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_待整理时间\" ON \"测量数据\" "
+                               "(MyId) WHERE %1")
+                    .arg(unsettledMomentSql()),
+                QStringLiteral("CREATE INDEX IF NOT EXISTS \"测量数据_待整理数值\" ON \"测量数据\" "
+                               "(MyId) WHERE %1")
+                    .arg(rawMarkSql()),
+            });
 }
 
 DbStatus ensureStoreFiles(const AppContext& context)

@@ -218,6 +218,66 @@ TEST_F(RepairEquality, IncrementalPassEqualsTheFullPassThroughoutAStoresLife)
     repairAndCompare("after deleting everything");
 }
 
+// Rows whose date and time columns already hold the texts cut from their MyId,
+// or nearly so: only the MyId's own validity or the exact form tells them apart.
+TEST_F(RepairEquality, RowsThatLookRepairedButAreNot)
+{
+    struct Case {
+        const char* myId;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"20240230120000", "2024-02-30", "12:00:00"}, // no 30 February
+        {"19000229000000", "1900-02-29", "00:00:00"}, // 1900 is no leap year
+        {"20000229000000", "2000-02-29", "00:00:00"}, // 2000 is one: kept
+        {"00000101000000", "0000-01-01", "00:00:00"}, // no year 0
+        {"03000229000000", "0300-02-29", "00:00:00"}, // 300 is no leap year
+        {"03000301000000", "0300-03-01", "00:00:00"}, // kept
+        {"20240315240000", "2024-03-15", "24:00:00"},
+        {"20240315086000", "2024-03-15", "08:60:00"},
+        {"20240315083060", "2024-03-15", "08:30:60"},
+        {"2024031508300", "2024-03-15", "08:30:0"}, // short
+        {"20240315083005", "2024-03-15", "08:30:05.5"},
+        {"20240315083005", "2024-03-15", "08:30:05Z"},
+        {"20240315083005", "2024-03-15 08:30:05", ""},
+        {"20240315083005", "2024-03-15", " 08:30:05"},
+        {"20240315083005", "2024-3-15", "08:30:05"},
+        {"20240315083005", "now", ""},                // the engine's word for the current time
+        {"20240315083005", "2024-03-15", "08:30:05"}, // repaired: kept as it is
+    };
+    std::vector<MeasurementRow> rows;
+    for (const Case& c : cases)
+        rows.push_back(rawRow(QString::fromUtf8(c.myId), QStringLiteral("1"),
+                              QString::fromUtf8(c.date), QString::fromUtf8(c.time)));
+    onBoth(
+        [&](MeasurementStore& s) { ASSERT_TRUE(s.insert(rows)) << s.lastError().toStdString(); });
+    repairAndCompare("look-alikes");
+    EXPECT_EQ(store.rowCount(), 9);
+}
+
+// Any SQLite client can write the store; what it writes is repaired like the rest.
+TEST_F(RepairEquality, RowsWrittenByAnotherSqliteClient)
+{
+    onBoth([](MeasurementStore& s) { s.insert(rawBatch(7, QStringLiteral("8"))); });
+    repairAndCompare("before the other client");
+    onBoth([](MeasurementStore& s) {
+        PlainClient client(s.path());
+        EXPECT_EQ(client.run(QStringLiteral(
+                      "INSERT INTO 测量数据 VALUES ('20240401101010', NULL, NULL, '0001', '8', "
+                      "'E1', '---', '20.5', '20.5', '20.5', '20.5', '20.5', '20.5');"
+                      "INSERT INTO 测量数据(MyId, 站点编号, t1) VALUES (NULL, '8', '21');"
+                      "INSERT INTO 测量数据(MyId, 接收日期, 接收时间, 站点编号) "
+                      "VALUES ('20240402000000', 'now', '', '8');"
+                      "UPDATE 测量数据 SET t8 = '---', 接收时间 = '00:00:01' "
+                      "WHERE MyId = '20240307090000';"
+                      "DELETE FROM 测量数据 WHERE MyId = '20240307130000';")),
+                  "");
+        EXPECT_EQ(client.firstValue(QStringLiteral("PRAGMA integrity_check")), "ok");
+    });
+    repairAndCompare("after the other client");
+}
+
 TEST_F(DataRepair, MissingStoreIsAFailure)
 {
     QFile::remove(store.path());

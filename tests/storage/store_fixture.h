@@ -9,11 +9,57 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
+#include <string>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+// A connection as any SQLite client (the sqlite3 shell, a database browser)
+// opens a store file: none of the program's own SQL functions.
+class PlainClient {
+public:
+    explicit PlainClient(const QString& path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~PlainClient() { sqlite3_close_v2(db_); }
+    PlainClient(const PlainClient&) = delete;
+    PlainClient& operator=(const PlainClient&) = delete;
+
+    // Runs the statements; the engine's message, or "" when all succeeded.
+    std::string run(const QString& sql)
+    {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        std::string error = rc == SQLITE_OK ? "" : (message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        return error;
+    }
+
+    // The first column of the first row of a query ("<null>" for NULL); the
+    // engine's message when it fails.
+    std::string firstValue(const QString& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+            result = sqlite3_errmsg(db_);
+        else if (const int rc = sqlite3_step(statement); rc == SQLITE_ROW)
+            result = sqlite3_column_type(statement, 0) == SQLITE_NULL
+                         ? "<null>"
+                         : reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        else
+            result = sqlite3_errmsg(db_);
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // A fresh ProgramFolder with both store files and a MeasurementStore on it.
 class StoreFixture : public ::testing::Test {

@@ -1,0 +1,48 @@
+#include "storage/measurement_sql.h"
+
+#include "storage/measurement_row.h"
+
+QString indexedNumberSql(const QString& column)
+{
+    // CAST takes the longest leading number after blanks, as val does; it also
+    // skips line breaks and gives ±Inf for a number out of range, where val
+    // gives 0. The guards make those cases 0, as val has them.
+    return QStringLiteral("(CASE WHEN ltrim(%1, ' ' || char(9)) GLOB '[0-9.+-]*' "
+                          "AND abs(CAST(%1 AS REAL)) <= 1.7976931348623157e308 "
+                          "THEN CAST(%1 AS REAL) ELSE 0.0 END)")
+        .arg(column);
+}
+
+const QString& unsettledMomentSql()
+{
+    // With X = 接收日期 + " " + 接收时间, a row is settled when
+    // - X, read as a moment and written again, gives X back: X is
+    //   "yyyy-mm-dd hh:mm:ss" of a real day and time (the detour through the
+    //   day number turns 30 February or hour 24 into another day and drops a
+    //   fraction of a second; a minute or second of 60 does not read at all).
+    //   X holds one blank more than either column, so it is never the word
+    //   "now", which would make the index depend on the clock;
+    // - the year is not 0000, which the calendar does not have, and the day is
+    //   not 0300-02-29, the one day the engine's calendar has although it does
+    //   not exist (it gives 0300-03-01 back as 0300-02-29 in turn, so that
+    //   real day stays pending and is looked at by every pass, unchanged);
+    // - its digits are the first 14 characters of MyId.
+    static const QString sql =
+        QStringLiteral(
+            "(datetime(julianday(%1)) = %1 AND %1 >= '0001' AND %1 NOT LIKE '0300-02-29%' "
+            "AND strftime('%Y%m%d%H%M%S', %1) = substr(MyId, 1, 14)) IS NOT 1")
+            .arg(QStringLiteral("(接收日期 || ' ' || 接收时间)"));
+    return sql;
+}
+
+const QString& rawMarkSql()
+{
+    static const QString sql = [] {
+        QStringList columns;
+        for (int i = 1; i <= 8; ++i)
+            columns
+                << QStringLiteral("t%1 IN ('%2', '%3')").arg(i).arg(kRawSensorFault, kRawNoData);
+        return QLatin1Char('(') + columns.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }();
+    return sql;
+}
