@@ -94,15 +94,21 @@ TEST(DemoHome, StationsSpreadOverThePoursBeforeSharingOne)
         const QPoint p(int(positions[i].first / 15), int(positions[i].second / 15));
         EXPECT_TRUE(pours[i].contains(p)) << i;
     }
-    // Many stations: every label has a place of its own on the picture.
-    const QRect picture(QPoint(0, 0), builtInSitePictureSize() * 15);
-    for (int count : {40, 255}) {
+    // Many stations: every label has a place of its own on the picture, and no
+    // label covers another one (a "255#" label is about 40 x 20 pixels).
+    const QRect picture(QPoint(0, 0), builtInSitePictureSize());
+    const QSize label(44, 22);
+    for (int count : {int(pours.size()) + 1, 40, 255}) {
         const auto many = demoStationPositions(count);
-        QSet<QPair<int, int>> distinct;
+        ASSERT_EQ(int(many.size()), count);
+        std::vector<QRect> labels;
         for (const auto& p : many) {
-            distinct.insert({int(p.first), int(p.second)});
-            EXPECT_TRUE(picture.contains(int(p.first), int(p.second))) << count;
+            const QRect r(QPoint(int(p.first / 15), int(p.second / 15)), label);
+            EXPECT_TRUE(picture.contains(r)) << count;
+            for (const QRect& other : labels)
+                EXPECT_FALSE(r.intersects(other)) << count << ": " << r.x() << "," << r.y()
+                                                  << " and " << other.x() << "," << other.y();
+            labels.push_back(r);
         }
-        EXPECT_EQ(distinct.size(), count);
     }
 }

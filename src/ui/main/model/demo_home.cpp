@@ -18,6 +18,8 @@ constexpr int kStepY = 140;
 constexpr int kMarginX = 36;
 constexpr int kMarginY = 64;
 constexpr std::size_t kMaxDemoStations = 255;
+// A station label with the widest caption ("255#") and a little air around it.
+constexpr QSize kLabelRoom(48, 26);
 
 bool keyIsSet(const AppContext& ctx, const SettingKey& key)
 {
@@ -31,6 +33,17 @@ std::vector<QPoint> gridIn(const QRect& area, int stepX = kStepX, int stepY = kS
     std::vector<QPoint> points;
     for (int y = area.top() + kMarginY; y + stepY / 2 <= area.bottom(); y += stepY)
         for (int x = area.left() + kMarginX; x + stepX - kMarginX <= area.right(); x += stepX)
+            points.emplace_back(x, y);
+    return points;
+}
+
+// Places for station labels over a whole area: every label (with its alarm
+// mark on its left) lies inside it.
+std::vector<QPoint> labelGrid(const QRect& area, int stepX, int stepY)
+{
+    std::vector<QPoint> points;
+    for (int y = area.top() + kMarginY; y + kLabelRoom.height() <= area.bottom(); y += stepY)
+        for (int x = area.left() + kMarginX; x + kLabelRoom.width() <= area.right(); x += stepX)
             points.emplace_back(x, y);
     return points;
 }
@@ -54,19 +67,21 @@ std::vector<std::pair<double, double>> demoStationPositions(int count)
         if (!any)
             break;
     }
-    // Then the whole picture, in a grid that gets denser when many stations
-    // have to fit (their labels stay apart; their pop-ups may overlap).
-    const QRect picture(QPoint(0, 0), builtInSitePictureSize());
-    const std::size_t wanted = count > int(order.size()) ? std::size_t(count) - order.size() : 0;
-    double stepX = kStepX, stepY = kStepY;
-    std::vector<QPoint> grid = gridIn(picture, kStepX, kStepY);
-    while (grid.size() < wanted && stepY > 30) {
-        stepX *= 0.9;
-        stepY *= 0.9;
-        grid = gridIn(picture, int(stepX), int(stepY));
+    // More stations than the pours hold: one grid over the whole picture
+    // instead, dense enough for all of them. Labels never share a place or
+    // cover each other (grid points are further apart than a label is large);
+    // with many stations their pop-ups may overlap.
+    if (count > int(order.size())) {
+        const QRect picture(QPoint(0, 0), builtInSitePictureSize());
+        double stepX = kStepX, stepY = kStepY;
+        order = labelGrid(picture, kStepX, kStepY);
+        while (int(order.size()) < count && stepX * 0.9 >= kLabelRoom.width() &&
+               stepY * 0.9 >= kLabelRoom.height()) {
+            stepX *= 0.9;
+            stepY *= 0.9;
+            order = labelGrid(picture, int(stepX), int(stepY));
+        }
     }
-    for (const QPoint& p : grid)
-        order.push_back(p);
     std::vector<std::pair<double, double>> positions;
     for (int i = 0; i < count; ++i) {
         const QPoint p = order[static_cast<std::size_t>(i) % order.size()];

@@ -23,6 +23,7 @@ struct DemoHomeResult {
 DemoHomeResult prepareDemoHome(const AppContext& ctx, const std::vector<QString>& collectorIds);
 
 // Label positions (twips) of n stations on the built-in site picture: spread
-// over its pours first, one pour after the other, so that neighbours do not
-// share a pour while there are pours to spare; then over the whole picture.
+// over its pours, one pour after the other, so that neighbours do not share a
+// pour while there are pours to spare; when the pours cannot hold them all, in
+// one grid over the whole picture. No label covers another.
 std::vector<std::pair<double, double>> demoStationPositions(int count);
