@@ -26,11 +26,14 @@ const QString& unsettledMomentSql()
     //   not 0300-02-29, the one day the engine's calendar has although it does
     //   not exist (it gives 0300-03-01 back as 0300-02-29 in turn, so that
     //   real day stays pending and is looked at by every pass, unchanged);
-    // - its digits are the first 14 characters of MyId.
+    // - its digits are the first 14 characters of MyId;
+    // - both columns hold text (bytes with the same characters are not text to
+    //   a comparison with a date, and the pass writes them as text).
     static const QString sql =
         QStringLiteral(
             "(datetime(julianday(%1)) = %1 AND %1 >= '0001' AND %1 NOT LIKE '0300-02-29%' "
-            "AND strftime('%Y%m%d%H%M%S', %1) = substr(MyId, 1, 14)) IS NOT 1")
+            "AND strftime('%Y%m%d%H%M%S', %1) = substr(MyId, 1, 14) "
+            "AND typeof(接收日期) = 'text' AND typeof(接收时间) = 'text') IS NOT 1")
             .arg(QStringLiteral("(接收日期 || ' ' || 接收时间)"));
     return sql;
 }

@@ -269,6 +269,9 @@ TEST_F(RepairEquality, RowsWrittenByAnotherSqliteClient)
                       "INSERT INTO 测量数据(MyId, 站点编号, t1) VALUES (NULL, '8', '21');"
                       "INSERT INTO 测量数据(MyId, 接收日期, 接收时间, 站点编号) "
                       "VALUES ('20240402000000', 'now', '', '8');"
+                      "INSERT INTO 测量数据(MyId, 接收日期, 接收时间, 站点编号, t2) VALUES "
+                      "('20240403000000', CAST('2024-04-03' AS BLOB), '00:00:00', '8', "
+                      "CAST('E1' AS BLOB));"
                       "UPDATE 测量数据 SET t8 = '---', 接收时间 = '00:00:01' "
                       "WHERE MyId = '20240307090000';"
                       "DELETE FROM 测量数据 WHERE MyId = '20240307130000';")),

@@ -86,7 +86,8 @@ protected:
         return r;
     }
 
-    // Every row of a store file, in a canonical order, nulls as "<null>".
+    // Every row of a store file, in a canonical order, nulls as "<null>" and
+    // values stored as bytes rather than text marked "<blob>".
     static std::vector<QStringList> contentOf(const QString& path)
     {
         std::vector<QStringList> rows;
@@ -94,8 +95,12 @@ protected:
         Statement s = db.prepare(QStringLiteral("SELECT * FROM \"测量数据\""));
         while (s.step() == Statement::Step::Row) {
             QStringList fields;
-            for (int c = 0; c < s.columnCount(); ++c)
-                fields << (s.isNull(c) ? QStringLiteral("<null>") : s.text(c));
+            for (int c = 0; c < s.columnCount(); ++c) {
+                const QVariant v = s.value(c);
+                fields << (v.isNull()                            ? QStringLiteral("<null>")
+                           : v.typeId() == QMetaType::QByteArray ? "<blob>" + s.text(c)
+                                                                 : s.text(c));
+            }
             rows.push_back(fields);
         }
         std::sort(rows.begin(), rows.end());
