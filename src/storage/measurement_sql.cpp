@@ -20,20 +20,22 @@ const QString& unsettledMomentSql()
     //   "yyyy-mm-dd hh:mm:ss" of a real day and time (the detour through the
     //   day number turns 30 February or hour 24 into another day and drops a
     //   fraction of a second; a minute or second of 60 does not read at all).
-    //   X holds one blank more than either column, so it is never the word
-    //   "now", which would make the index depend on the clock;
+    //   X holds exactly one blank, the one put between the columns, so the
+    //   columns are its date and its time. And X is never the word "now",
+    //   which would make the index depend on the clock;
     // - the year is not 0000, which the calendar does not have, and the day is
     //   not 0300-02-29, the one day the engine's calendar has although it does
     //   not exist (it gives 0300-03-01 back as 0300-02-29 in turn, so that
     //   real day stays pending and is looked at by every pass, unchanged);
-    // - its digits are the first 14 characters of MyId;
+    // - the digits of both columns are the first 14 characters of MyId;
     // - both columns hold text (bytes with the same characters are not text to
     //   a comparison with a date, and the pass writes them as text).
     static const QString sql =
-        QStringLiteral(
-            "(datetime(julianday(%1)) = %1 AND %1 >= '0001' AND %1 NOT LIKE '0300-02-29%' "
-            "AND strftime('%Y%m%d%H%M%S', %1) = substr(MyId, 1, 14) "
-            "AND typeof(接收日期) = 'text' AND typeof(接收时间) = 'text') IS NOT 1")
+        QStringLiteral("(datetime(julianday(%1)) = %1 AND 接收日期 >= '0001' "
+                       "AND 接收日期 <> '0300-02-29' "
+                       "AND replace(接收日期, '-', '') || replace(接收时间, ':', '') = "
+                       "substr(MyId, 1, 14) "
+                       "AND typeof(接收日期) = 'text' AND typeof(接收时间) = 'text') IS NOT 1")
             .arg(QStringLiteral("(接收日期 || ' ' || 接收时间)"));
     return sql;
 }
