@@ -155,6 +155,15 @@ void BM_AllRowsInTimeOrder(benchmark::State& state)
 }
 BENCHMARK(BM_AllRowsInTimeOrder)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The check of the whole file that precedes every start-up repair.
+void BM_CheckWholeStore(benchmark::State& state)
+{
+    const QString path = site().store.path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checkDatabase(path).ok());
+}
+BENCHMARK(BM_CheckWholeStore)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_DataRepairOfARepairedStore(benchmark::State& state)
 {
     MeasurementStore& store = site().store;
