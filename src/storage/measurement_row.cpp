@@ -3,6 +3,8 @@
 namespace {
 
 constexpr int kMyIdDigits = 14;
+constexpr int kMyIdDateLength = 10;
+constexpr int kMyIdTimeLength = 8;
 
 template <typename CharAt> bool momentChars(int length, CharAt at, char* dateText, char* timeText)
 {
@@ -85,10 +87,4 @@ std::optional<MyIdMoment> momentOfMyId(const char* utf8, int length)
     if (!utf8)
         return std::nullopt;
     return momentOf(length, [&](int i) { return utf8[i]; });
-}
-
-bool momentOfMyId(const char* utf8, int length, char* dateText, char* timeText)
-{
-    return utf8 && momentChars(
-                       length, [&](int i) { return utf8[i]; }, dateText, timeText);
 }

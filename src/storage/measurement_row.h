@@ -42,7 +42,3 @@ struct MyIdMoment {
 };
 std::optional<MyIdMoment> momentOfMyId(QStringView myId);
 std::optional<MyIdMoment> momentOfMyId(const char* utf8, int length);
-// The same without allocation: fills dateText[0..9] and timeText[0..7].
-inline constexpr int kMyIdDateLength = 10;
-inline constexpr int kMyIdTimeLength = 8;
-bool momentOfMyId(const char* utf8, int length, char* dateText, char* timeText);
