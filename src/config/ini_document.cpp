@@ -1,94 +1,14 @@
 #include "config/ini_document.h"
 
+#include "config/ini_syntax.h"
+
 #include <algorithm>
+
+using namespace ini::syntax;
 
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-bool isBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f' ||
-           u == 0x1A;
-}
-
-bool isAscii(const QByteArray& bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-// The whole file decides its encoding. A file that is valid UTF-8 is UTF-8.
-// Otherwise the lines with non-ASCII bytes vote, so that one damaged line in a
-// UTF-8 file does not turn its Chinese names into GBK mojibake.
-TextEncoding detectFileEncoding(const QByteArray& bytes, const std::vector<QByteArray>& lines)
-{
-    if (detectEncoding(bytes) == TextEncoding::Utf8)
-        return TextEncoding::Utf8;
-    int utf8Lines = 0;
-    int otherLines = 0;
-    for (const QByteArray& line : lines) {
-        if (isAscii(line))
-            continue;
-        if (detectEncoding(line) == TextEncoding::Utf8)
-            ++utf8Lines;
-        else
-            ++otherLines;
-    }
-    return utf8Lines > otherLines ? TextEncoding::Utf8 : TextEncoding::Gbk;
-}
-
-QStringView trimView(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-// The section name of a header line "[name]" (text after ']' is ignored).
-std::optional<QStringView> headerName(QStringView text)
-{
-    const QStringView t = trimView(text);
-    if (!t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = t.indexOf(u']');
-    if (close < 0)
-        return std::nullopt;
-    return trimView(t.mid(1, close - 1));
-}
-
-struct KeyValue {
-    QStringView key;
-    QStringView value;
-};
-
-// "key=value" split at the first '='; comments, headers and lines without '='
-// are not keys.
-std::optional<KeyValue> keyValue(QStringView text)
-{
-    const QStringView t = trimView(text);
-    if (t.startsWith(u';') || t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(u'=');
-    if (eq <= 0)
-        return std::nullopt;
-    const KeyValue kv{trimView(t.left(eq)), trimView(t.mid(eq + 1))};
-    if (kv.key.isEmpty())
-        return std::nullopt;
-    return kv;
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // Decodes all lines at once (one converter for the whole file). A line break
 // byte never belongs to a multi-byte character in either encoding, and a
@@ -155,6 +75,11 @@ QString singleLineValue(const QString& value)
     return value.left(end);
 }
 
+QString keyLineText(const QString& key, const QString& value)
+{
+    return key + u'=' + singleLineValue(value);
+}
+
 } // namespace ini
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
@@ -183,7 +108,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         start = next;
     }
 
-    doc.encoding_ = detectFileEncoding(body, contents);
+    doc.encoding_ = fileEncoding(body);
     for (const QByteArray& e : endings) {
         if (e.endsWith('\n')) {
             doc.newline_ = e;
@@ -270,15 +195,14 @@ void IniDocument::insertLine(qsizetype at, const QString& text)
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString cleanValue = ini::singleLineValue(value);
     if (const auto found = findKey(section, key)) {
         Line& line = lines_[static_cast<size_t>(found->index)];
         const QByteArray ending = line.ending;
-        line = makeLine(found->key + u'=' + cleanValue);
+        line = makeLine(ini::keyLineText(found->key, value));
         line.ending = ending;
         return;
     }
-    const QString newLine = ini::trimBlanks(key) + u'=' + cleanValue;
+    const QString newLine = ini::keyLineText(ini::trimBlanks(key), value);
     const qsizetype header = findSection(section);
     if (header >= 0) {
         // After the last non-blank line of the section, so that blank lines

@@ -71,4 +71,7 @@ bool isValidSection(const QString& section);
 bool isValidKey(const QString& key);
 // The value as one line: up to its first line break or NUL character.
 QString singleLineValue(const QString& value);
+// The text of the line that stores `value` under `key` (as given): "key=value",
+// the value as one line.
+QString keyLineText(const QString& key, const QString& value);
 } // namespace ini

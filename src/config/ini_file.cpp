@@ -1,6 +1,7 @@
 #include "config/ini_file.h"
 
 #include "config/ini_document.h"
+#include "config/ini_lookup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,26 +9,46 @@
 
 namespace {
 
-// A settings file as read from disk. `readable` is false when the file exists
-// but its bytes could not be read: such a file must never be overwritten.
+// The bytes of a settings file as read from disk. `readable` is false when the
+// file exists but its bytes could not be read: such a file must never be
+// overwritten.
+struct FileBytes {
+    QByteArray bytes;
+    bool readable = true;
+};
+
+FileBytes readBytes(const QString& path)
+{
+    FileBytes read;
+    QFile file(path);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly) && !QFileInfo(path).isDir())
+            read.bytes = file.readAll();
+        else
+            read.readable = false;
+    }
+    return read;
+}
+
+// A settings file as read from disk, parsed for a change.
 struct LoadedFile {
     IniDocument document;
     QByteArray original;
     bool readable = true;
 };
 
-LoadedFile load(const QString& path)
+LoadedFile parse(FileBytes read)
 {
     LoadedFile loaded;
-    QFile file(path);
-    if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly) && !QFileInfo(path).isDir())
-            loaded.original = file.readAll();
-        else
-            loaded.readable = false;
-    }
-    loaded.document = IniDocument::fromBytes(loaded.original);
+    loaded.document = IniDocument::fromBytes(read.bytes);
+    loaded.original = std::move(read.bytes);
+    loaded.readable = read.readable;
     return loaded;
+}
+
+LoadedFile load(const QString& path)
+{
+    return parse(readBytes(path));
 }
 
 // A file without any write permission bit counts as read-only, even for a
@@ -91,19 +112,28 @@ QString ReadIniValue(const QString& filePath, const QString& section, const QStr
     if (!validNames(section, key))
         return defaultValue.value_or(QString());
 
-    LoadedFile loaded = load(filePath);
-    const std::optional<QString> stored = loaded.document.value(section, key);
+    // Reading needs only the one line; the whole document is built only when
+    // the file is to change.
+    FileBytes read = readBytes(filePath);
+    const std::optional<IniKeyLine> stored = findIniKey(read.bytes, section, key);
     if (stored) {
-        const QString value = readableValue(*stored);
+        const QString value = readableValue(stored->value);
         if (!value.isEmpty())
             return value;
     }
 
     if (!defaultValue) {
-        if (stored && loaded.document.remove(section, key))
-            store(filePath, loaded);
+        if (stored) {
+            LoadedFile loaded = parse(std::move(read));
+            if (loaded.document.remove(section, key))
+                store(filePath, loaded);
+        }
         return QString();
     }
+    // An empty value already written back as the default leaves the file as it is.
+    if (stored && iniLineAlreadyHolds(read.bytes, *stored, *defaultValue))
+        return *defaultValue;
+    LoadedFile loaded = parse(std::move(read));
     loaded.document.setValue(section, key, *defaultValue);
     store(filePath, loaded);
     return *defaultValue;
