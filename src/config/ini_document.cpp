@@ -10,6 +10,16 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
+// The line end after a line: "\r\n", "\n", "\r" (only the last line, when the
+// file ends in a CR) or none. Shared constants, so that a line costs no
+// allocation for its line end.
+QByteArray lineEnding(bool lf, bool cr)
+{
+    if (lf)
+        return cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    return cr ? QByteArrayLiteral("\r") : QByteArray();
+}
+
 // Decodes all lines at once (one converter for the whole file). A line break
 // byte never belongs to a multi-byte character in either encoding, and a
 // byte that cannot be decoded never swallows one, so the decoded text has the
@@ -98,13 +108,11 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         const qsizetype lf = body.indexOf('\n', start);
         qsizetype stop = lf < 0 ? body.size() : lf;
         qsizetype next = lf < 0 ? body.size() : lf + 1;
-        QByteArray ending = lf < 0 ? QByteArray() : QByteArray("\n");
-        if (stop > start && body[stop - 1] == '\r') {
+        const bool cr = stop > start && body[stop - 1] == '\r';
+        if (cr)
             --stop;
-            ending.prepend('\r');
-        }
         contents.push_back(body.mid(start, stop - start));
-        endings.push_back(ending);
+        endings.push_back(lineEnding(lf >= 0, cr));
         start = next;
     }
 
@@ -116,15 +124,19 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         }
     }
     doc.lines_.reserve(contents.size());
-    const std::vector<QString> texts = decodeLines(body, contents, endings, doc.encoding_);
+    std::vector<QString> texts = decodeLines(body, contents, endings, doc.encoding_);
     for (size_t i = 0; i < contents.size(); ++i)
-        doc.lines_.push_back({contents[i], endings[i], texts[i]});
+        doc.lines_.push_back({std::move(contents[i]), std::move(endings[i]), std::move(texts[i])});
     return doc;
 }
 
 QByteArray IniDocument::toBytes() const
 {
+    qsizetype size = byteOrderMark_ ? kUtf8Bom.size() : 0;
+    for (const Line& line : lines_)
+        size += line.bytes.size() + line.ending.size();
     QByteArray out;
+    out.reserve(size);
     if (byteOrderMark_)
         out += kUtf8Bom;
     for (const Line& line : lines_) {

@@ -88,11 +88,11 @@ public:
             decodeText(QByteArray::fromRawData(body_.data() + from, line.next - from), encoding());
         if (line.begin > 0 && text.startsWith(u'\n'))
             text.remove(0, 1);
-        if (line.next > line.contentEnd && text.endsWith(u'\n')) {
+        const QByteArrayView ending = body_.sliced(line.contentEnd, line.next - line.contentEnd);
+        if (ending.endsWith('\n') && text.endsWith(u'\n'))
             text.chop(1);
-            if (line.next - line.contentEnd == 2 && text.endsWith(u'\r'))
-                text.chop(1);
-        }
+        if (ending.startsWith('\r') && text.endsWith(u'\r'))
+            text.chop(1);
         return text;
     }
 

@@ -51,6 +51,8 @@ std::vector<FileCase> trickyFiles()
         {"plain CRLF",
          "[adjust]\r\n0001=0.5,0,0,0,0,0,0,0\r\n0002=\r\n[YingShe_To]\r\n0001=1#\r\n"},
         {"LF and a last line without line end", "[adjust]\n0001=1\n0002=2"},
+        {"file ending in CR", "[s]\r\na=1\r\nb=\r"},
+        {"GBK file ending in CR", bytes("[s]\r\na=\xB0\x5D\r\n\xB0\x5D=\r"sv)},
         {"mixed line ends and a lone CR inside a line",
          "[s]\r\na=1\nb=2\rc=3\r\n[t]\rx=1\n[t]\nx=2\r\n"},
         {"duplicate sections and keys",
