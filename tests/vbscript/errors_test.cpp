@@ -181,4 +181,45 @@ TEST_F(ScriptFixture, DefaultDepthLimitStopsRecursionBeforeTheStackRunsOut)
               QStringLiteral("error 28"));
 }
 
+// Texts and arrays beyond what any relay script needs raise "Out of memory" (7) before
+// anything is allocated, so no script can exhaust the program's memory.
+class OversizedValues : public ScriptFixture, public ::testing::WithParamInterface<ExprCase> {};
+
+TEST_P(OversizedValues, RaiseOutOfMemory)
+{
+    const ExprCase& c = GetParam();
+    EXPECT_EQ(run(QString::fromUtf8(c.expression)), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OversizedValues,
+    ::testing::Values(
+        ExprCase{"Function Main()\nMain = Len(Space(2 ^ 30))\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nMain = Len(String(1E9, \"a\"))\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nDim a\nReDim a(1E9)\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nDim a(60000000)\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nDim a\nReDim a(2147483647)\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nDim a\nReDim a(3000, 3000)\nEnd Function", "error 7"},
+        ExprCase{"Function Main()\nDim a\nReDim a(10)\nReDim Preserve a(9000000)\nEnd "
+                 "Function",
+                 "error 7"},
+        ExprCase{"Function Main()\nDim s, i\ns = \"x\"\nFor i = 1 To 40\ns = s & s\nNext\nEnd "
+                 "Function",
+                 "error 7"},
+        ExprCase{"Function Main()\nDim s, i\ns = \"x\"\nFor i = 1 To 40\ns = s + s\nNext\nEnd "
+                 "Function",
+                 "error 7"},
+        ExprCase{"Function Main()\nMain = Len(Replace(Space(100000), \" \", Space(1000)))\nEnd "
+                 "Function",
+                 "error 7"},
+        ExprCase{"Function Main()\nDim a(5000)\na(0) = Space(5000)\nMain = Len(Join(a, "
+                 "Space(5000)))\nEnd Function",
+                 "error 7"},
+        ExprCase{"Function Main()\nMain = UBound(Split(Space(10000000), \" \"))\nEnd Function",
+                 "error 7"},
+        // Large but sensible values still work.
+        ExprCase{"Function Main()\nDim a(100000)\nMain = Len(Join(a, Space(100))) + "
+                 "Len(Space(1000000))\nEnd Function",
+                 "Long:11000000"}));
+
 } // namespace

@@ -134,6 +134,7 @@ Value fnReplace(Interpreter&, Args a)
         const qsizetype hit = src.indexOf(find, pos, cs);
         if (hit < 0)
             break;
+        checkTextLength(static_cast<std::int64_t>(out.size()) + (hit - pos) + with.size());
         out += QStringView(src).mid(pos, hit - pos);
         out += with;
         pos = hit + find.size();
@@ -170,6 +171,7 @@ Value fnSplit(Interpreter&, Args a)
                     break;
                 }
                 parts.push_back(Value::string(s.mid(pos, hit - pos)));
+                checkArrayItems(parts.size() + 1);
                 pos = hit + delim.size();
             }
         }
@@ -185,10 +187,13 @@ Value fnJoin(Interpreter&, Args a)
     QString out;
     bool first = true;
     for (const Value& v : a[0].arr()->items) {
+        const QString item = concatText(v);
+        checkTextLength(static_cast<std::int64_t>(out.size()) + (first ? 0 : delim.size()) +
+                        item.size());
         if (!first)
             out += delim;
         first = false;
-        out += concatText(v);
+        out += item;
     }
     return Value::string(out);
 }
@@ -236,7 +241,9 @@ Value fnLCase(Interpreter&, Args a)
 
 Value fnSpace(Interpreter&, Args a)
 {
-    return Value::string(QString(nonNegative(a, 0), u' '));
+    const std::int32_t n = nonNegative(a, 0);
+    checkTextLength(n);
+    return Value::string(QString(n, u' '));
 }
 
 Value fnString(Interpreter&, Args a)
@@ -244,6 +251,7 @@ Value fnString(Interpreter&, Args a)
     if (a[1].isNull())
         return Value::null();
     const std::int32_t n = nonNegative(a, 0);
+    checkTextLength(n);
     QChar c;
     if (a[1].isString()) {
         if (a[1].str().isEmpty())

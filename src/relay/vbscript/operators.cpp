@@ -267,8 +267,11 @@ Value binaryOp(BinOp op, const Value& a, const Value& b, bool leftLiteral, bool 
 {
     switch (op) {
     case BinOp::Add:
-        if (a.isString() && (b.isString() || b.isEmpty()))
+        if (a.isString() && (b.isString() || b.isEmpty())) {
+            checkTextLength(static_cast<std::int64_t>(a.str().size()) +
+                            (b.isEmpty() ? 0 : b.str().size()));
             return Value::string(a.str() + (b.isEmpty() ? QString() : b.str()));
+        }
         if (b.isString() && a.isEmpty())
             return b;
         return arithmetic(op, a, b);
@@ -295,10 +298,13 @@ Value binaryOp(BinOp op, const Value& a, const Value& b, bool leftLiteral, bool 
             raise(err::InvalidCall);
         return fitReal(r, VType::Double);
     }
-    case BinOp::Concat:
+    case BinOp::Concat: {
         if (a.isNull() && b.isNull())
             return Value::null();
-        return Value::string(concatText(a) + concatText(b));
+        const QString left = concatText(a), right = concatText(b);
+        checkTextLength(static_cast<std::int64_t>(left.size()) + right.size());
+        return Value::string(left + right);
+    }
     case BinOp::Eq:
     case BinOp::Ne:
     case BinOp::Lt:

@@ -9,6 +9,7 @@ namespace vbs {
 // Run-time error numbers a script can see in Err.Number.
 namespace err {
 constexpr int InvalidCall = 5;
+constexpr int OutOfMemory = 7;
 constexpr int Overflow = 6;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int ArrayLocked = 10;

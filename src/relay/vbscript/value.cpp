@@ -11,6 +11,18 @@ ArrayData& Value::mutableArray()
     return *a_;
 }
 
+void checkTextLength(std::int64_t length)
+{
+    if (length > kMaxTextLength)
+        raise(err::OutOfMemory);
+}
+
+void checkArrayItems(std::size_t count)
+{
+    if (count > kMaxArrayItems)
+        raise(err::OutOfMemory);
+}
+
 std::shared_ptr<ArrayData> ArrayData::make(std::span<const std::int32_t> uppers)
 {
     auto a = std::make_shared<ArrayData>();
@@ -18,10 +30,10 @@ std::shared_ptr<ArrayData> ArrayData::make(std::span<const std::int32_t> uppers)
     for (std::int32_t u : uppers) {
         if (u < -1)
             raise(err::SubscriptOutOfRange);
+        checkArrayItems(static_cast<std::size_t>(static_cast<std::int64_t>(u) + 1));
         a->dims.push_back({0, u + 1});
         total *= static_cast<std::size_t>(u + 1);
-        if (total > 64u * 1024 * 1024)
-            raise(7);
+        checkArrayItems(total);
     }
     a->items.resize(uppers.empty() ? 0 : total);
     return a;
@@ -65,8 +77,7 @@ void ArrayData::resizePreserving(std::span<const std::int32_t> uppers)
     std::size_t total = 1;
     for (const Dim& d : dims)
         total *= static_cast<std::size_t>(d.count);
-    if (total > 64u * 1024 * 1024)
-        raise(7);
+    checkArrayItems(total);
     items.resize(total);
 }
 

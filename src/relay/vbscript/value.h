@@ -244,6 +244,14 @@ struct ArrayData {
     void resizePreserving(std::span<const std::int32_t> uppers);
 };
 
+// The largest text and the largest array a script may build: far beyond any relay
+// script, far below what would exhaust the program's memory. Building more raises
+// "Out of memory" before anything is allocated.
+constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
+constexpr std::size_t kMaxArrayItems = 4 * 1024 * 1024;
+void checkTextLength(std::int64_t length);
+void checkArrayItems(std::size_t count);
+
 using Args = std::span<Value>;
 
 // A host object or a script class instance. Member names arrive in lower case;
