@@ -143,6 +143,26 @@ TEST_F(ScriptFixture, StepBudgetStopsEndlessLoopsEvenUnderResumeNext)
               QStringLiteral("Integer:1"));
 }
 
+TEST_F(ScriptFixture, BuildingLargeValuesCountsAgainstTheStepBudget)
+{
+    // Ordinary text work (a text of every sensor built item by item) stays inside the budget.
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nDim i, s\nFor i = 1 To 2040\ns = s & i & "
+                                 "\";\"\nNext\nMain = UBound(Split(s, \";\"))\nEnd Function")),
+              QStringLiteral("Long:2040"));
+    // A few statements that each build a long text or array must not outlast the budget.
+    engine.setStepBudget(1'000'000);
+    for (const char* body :
+         {"For i = 1 To 100\ns = Space(1000000)\nNext", "For i = 1 To 100\ns = t & t\nNext",
+          "For i = 1 To 100\ns = Replace(t, \" \", \"ab\")\nNext",
+          "For i = 1 To 100\ns = Split(t, \" \")\nNext"}) {
+        const QString code =
+            QStringLiteral("Function Main()\nDim i, s, t\nt = Space(500000)\nOn Error Resume "
+                           "Next\n%1\nEnd Function")
+                .arg(QString::fromUtf8(body));
+        EXPECT_EQ(run(code), QStringLiteral("error 7000")) << body;
+    }
+}
+
 TEST_F(ScriptFixture, RecursionWithoutEndIsStoppedByTheDepthLimit)
 {
     engine.setMaxDepth(200);

@@ -94,7 +94,7 @@ Value Interpreter::evalIdent(const IdentExpr& id, Frame& f)
                       QStringLiteral("Wrong number of arguments or invalid property assignment: "
                                      "'%1'")
                           .arg(id.name));
-            return b->fn(*this, {});
+            return charged(b->fn(*this, {}));
         }
         case GClass:
             raise(err::TypeMismatch);
@@ -144,6 +144,8 @@ Value Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
     if (b.op >= BinOp::Eq && b.op <= BinOp::Ge && (l.isString() != r.isString()) && !l.isEmpty() &&
         !r.isEmpty() && !l.isNull() && !r.isNull())
         return binaryOp(b.op, l, r, isLiteral(*b.left), isLiteral(*b.right));
+    if (b.op == BinOp::Concat || b.op == BinOp::Add)
+        return charged(binaryOp(b.op, l, r));
     return binaryOp(b.op, l, r);
 }
 
@@ -300,7 +302,7 @@ Value Interpreter::evalCall(const Expr& callee, const std::vector<ExprPtr>& args
                                      "'%1'")
                           .arg(id.name));
             std::vector<Value> values = evalArgs(args, f);
-            return b->fn(*this, values);
+            return charged(b->fn(*this, values));
         }
         case GClass:
             raise(err::TypeMismatch);

@@ -166,6 +166,20 @@ void Interpreter::step()
     }
 }
 
+Value Interpreter::charged(Value v)
+{
+    std::int64_t work = 0;
+    if (v.isString())
+        work = v.str().size() / 32;
+    else if (v.isArray())
+        work = static_cast<std::int64_t>(v.arr()->items.size());
+    if (work > 0) {
+        steps_ += work - 1;
+        step();
+    }
+    return v;
+}
+
 Value Interpreter::callProc(const ProcDef& p, ClassInstance* me,
                             const std::vector<ExprPtr>* argExprs, Frame* caller, Args values)
 {

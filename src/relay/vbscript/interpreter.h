@@ -144,6 +144,9 @@ private:
     void defineGlobal(const QString& lower, GlobalKind kind, const Value& value);
     [[noreturn]] void undefined(const IdentExpr& id);
     void step();
+    // Counts the work of building a long text or array against the step budget, so that a
+    // loop of a few steps that each build a large value cannot run for hours.
+    Value charged(Value v);
 
     Clock& clock_;
     ScriptUi* ui_ = nullptr;
