@@ -66,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Comparison, Operators,
-    ::testing::Values(ExprCase{"1 = 1", "Boolean:True"}, ExprCase{"1 = 1.0", "Boolean:True"},
-                      ExprCase{"\"abc\" < \"abd\"", "Boolean:True"},
-                      ExprCase{"\"a\" < \"B\"", "Boolean:False"},
-                      ExprCase{"\"a\" <> \"A\"", "Boolean:True"},
-                      ExprCase{"Empty = 0", "Boolean:True"},
-                      ExprCase{"Empty = \"\"", "Boolean:True"}, ExprCase{"Null = Null", "Null"},
-                      ExprCase{"True = -1", "Boolean:True"},
-                      ExprCase{"#2026-03-02# < #2026-03-03#", "Boolean:True"}));
+    ::testing::Values(
+        ExprCase{"1 = 1", "Boolean:True"}, ExprCase{"1 = 1.0", "Boolean:True"},
+        ExprCase{"\"abc\" < \"abd\"", "Boolean:True"}, ExprCase{"\"a\" < \"B\"", "Boolean:False"},
+        ExprCase{"\"a\" <> \"A\"", "Boolean:True"}, ExprCase{"Empty = 0", "Boolean:True"},
+        ExprCase{"Empty = \"\"", "Boolean:True"}, ExprCase{"Null = Null", "Null"},
+        ExprCase{"True = -1", "Boolean:True"}, ExprCase{"1 = \"1\"", "Boolean:True"},
+        ExprCase{"\"23.5\" > 30", "Boolean:False"}, ExprCase{"\"-05.30\" < -5", "Boolean:True"},
+        ExprCase{"#2026-03-02# < #2026-03-03#", "Boolean:True"}));
 
 // A text held in a variable compared with a number: a literal number converts the
 // text; two variables order every number before every text.

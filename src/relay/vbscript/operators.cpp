@@ -246,7 +246,7 @@ int compareValues(const Value& a0, const Value& b0, bool leftLiteral, bool right
     const bool textLiteral = textLeft ? leftLiteral : rightLiteral;
     int c;
     double parsed = 0;
-    if (numberLiteral && !textLiteral && parseNumericText(text.str(), parsed)) {
+    if (numberLiteral && parseNumericText(text.str(), parsed)) {
         c = sign(parsed - toDouble(number));
     } else if (textLiteral && !numberLiteral) {
         const int k = text.str().compare(toStr(number), Qt::CaseSensitive);
