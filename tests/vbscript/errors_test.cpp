@@ -163,6 +163,27 @@ TEST_F(ScriptFixture, BuildingLargeValuesCountsAgainstTheStepBudget)
     }
 }
 
+// Values nested far deeper than any call chain are freed without overflowing the stack.
+class DeeplyNestedValues : public ScriptFixture, public ::testing::WithParamInterface<ExprCase> {};
+
+TEST_P(DeeplyNestedValues, AreFreedWithoutCrashing)
+{
+    const QString code = QStringLiteral("Class Node\nPublic nxt\nEnd Class\nFunction Main()\n"
+                                        "Dim h, n, i\n%1\nFor i = 1 To 200000\n%2\nNext\n"
+                                        "h = Empty\nMain = i\nEnd Function");
+    const QStringList parts = QString::fromUtf8(GetParam().expression).split(u'|');
+    EXPECT_EQ(run(code.arg(parts[0], parts[1])), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, DeeplyNestedValues,
+    ::testing::Values(ExprCase{"h = Array()|h = Array(h)", "Long:200001"},
+                      ExprCase{"Set h = Nothing|Set n = New Node\nSet n.nxt = h\nSet h = n",
+                               "Long:200001"},
+                      ExprCase{"Set h = Nothing|Set n = CreateObject(\"Scripting.Dictionary\")\n"
+                               "n.Add \"next\", h\nSet h = n",
+                               "Long:200001"}));
+
 TEST_F(ScriptFixture, RecursionWithoutEndIsStoppedByTheDepthLimit)
 {
     engine.setMaxDepth(200);

@@ -5,6 +5,18 @@
 
 namespace vbs {
 
+Dictionary::~Dictionary()
+{
+    std::vector<Value> held;
+    held.reserve(entries_.size() * 2);
+    for (auto& [key, item] : entries_) {
+        held.push_back(std::move(key));
+        held.push_back(std::move(item));
+    }
+    entries_.clear();
+    releaseNested(held);
+}
+
 QString Dictionary::keyText(const Value& key) const
 {
     if (key.isObject())

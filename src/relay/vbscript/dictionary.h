@@ -16,6 +16,7 @@ public:
              bool isSet) override;
     bool enumerate(Interpreter& in, std::vector<Value>& out) override;
 
+    ~Dictionary() override;
     int count() const { return static_cast<int>(entries_.size()); }
 
 private:

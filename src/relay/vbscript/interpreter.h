@@ -171,6 +171,7 @@ private:
 class ClassInstance : public Object {
 public:
     ClassInstance(const ClassDef& def) : def(def), fields(def.fields.size()) {}
+    ~ClassInstance() override { releaseNested(fields); }
     QString typeName() const override { return def.name; }
     Value get(Interpreter& in, const QString& member, Args args) override
     {

@@ -23,6 +23,44 @@ void checkArrayItems(std::size_t count)
         raise(err::OutOfMemory);
 }
 
+namespace {
+
+// The values still to be freed while an outer releaseNested runs.
+thread_local std::vector<Value>* pendingRelease = nullptr;
+
+void takeContainers(std::vector<Value>& items, std::vector<Value>& into)
+{
+    for (Value& v : items) {
+        if (v.isArray() || v.isObject())
+            into.push_back(std::move(v));
+    }
+    items.clear();
+}
+
+} // namespace
+
+void releaseNested(std::vector<Value>& items)
+{
+    if (pendingRelease) {
+        takeContainers(items, *pendingRelease);
+        return;
+    }
+    std::vector<Value> queue;
+    takeContainers(items, queue);
+    pendingRelease = &queue;
+    while (!queue.empty()) {
+        // Freed at the end of this block; what it holds joins the queue.
+        Value last = std::move(queue.back());
+        queue.pop_back();
+    }
+    pendingRelease = nullptr;
+}
+
+ArrayData::~ArrayData()
+{
+    releaseNested(items);
+}
+
 std::shared_ptr<ArrayData> ArrayData::make(std::span<const std::int32_t> uppers)
 {
     auto a = std::make_shared<ArrayData>();

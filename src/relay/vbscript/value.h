@@ -235,6 +235,11 @@ struct ArrayData {
     std::vector<Value> items;
     bool fixed = false; // declared with bounds by Dim: cannot be ReDim'ed
 
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = default;
+    ArrayData& operator=(const ArrayData&) = default;
+    ~ArrayData();
+
     // An array of `uppers` (upper bounds; -1 gives an empty dimension).
     static std::shared_ptr<ArrayData> make(std::span<const std::int32_t> uppers);
     static std::shared_ptr<ArrayData> fromList(std::vector<Value> items);
@@ -251,6 +256,11 @@ constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
 constexpr std::size_t kMaxArrayItems = 4 * 1024 * 1024;
 void checkTextLength(std::int64_t length);
 void checkArrayItems(std::size_t count);
+
+// Frees the values a container holds. Arrays and objects nested a million levels deep
+// (a = Array(a) in a loop, a linked list of class instances) are freed one after the
+// other instead of by one destructor call per level, which would overflow the stack.
+void releaseNested(std::vector<Value>& items);
 
 using Args = std::span<Value>;
 
