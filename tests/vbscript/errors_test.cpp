@@ -184,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "n.Add \"next\", h\nSet h = n",
                                "Long:200001"}));
 
+TEST_F(ScriptFixture, LargeDictionariesEmptyKeyByKeyAndChargeTheirKeyLists)
+{
+    // Removing every key of a large dictionary one by one finishes; order survives.
+    EXPECT_EQ(run(QStringLiteral(
+                  "Function Main()\nDim d, i, k\nSet d = CreateObject(\"Scripting.Dictionary\")\n"
+                  "For i = 1 To 100000\nd.Add i, i\nNext\nFor Each k In d.Keys\n"
+                  "If k > 3 And k <> 99999 Then d.Remove k\nNext\nd.Add \"x\", 0\n"
+                  "Main = Join(d.Keys, \",\") & \"/\" & d.Count & \"/\" & d.Exists(5) & d(99999)\n"
+                  "End Function")),
+              QStringLiteral("String:1,2,3,99999,x/5/False99999"));
+    // Building the whole key list once per element is charged for, so it cannot hang.
+    EXPECT_EQ(run(QStringLiteral(
+                  "Function Main()\nDim d, i, x\nSet d = CreateObject(\"Scripting.Dictionary\")\n"
+                  "For i = 1 To 100000\nd.Add i, i\nNext\nOn Error Resume Next\n"
+                  "For i = 0 To d.Count - 1\nx = d.Keys()(i)\nNext\nEnd Function")),
+              QStringLiteral("error 7000"));
+}
+
 TEST_F(ScriptFixture, RecursionWithoutEndIsStoppedByTheDepthLimit)
 {
     engine.setMaxDepth(200);

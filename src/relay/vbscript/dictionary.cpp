@@ -9,9 +9,9 @@ Dictionary::~Dictionary()
 {
     std::vector<Value> held;
     held.reserve(entries_.size() * 2);
-    for (auto& [key, item] : entries_) {
-        held.push_back(std::move(key));
-        held.push_back(std::move(item));
+    for (Entry& e : entries_) {
+        held.push_back(std::move(e.key));
+        held.push_back(std::move(e.item));
     }
     entries_.clear();
     releaseNested(held);
@@ -42,16 +42,34 @@ void Dictionary::add(const Value& key, const Value& value)
     const QString k = keyText(key);
     if (index_.contains(k))
         raise(err::DuplicateKey);
+    checkArrayItems(static_cast<std::size_t>(live_) + 1);
     index_.insert(k, static_cast<int>(entries_.size()));
-    entries_.emplace_back(key, value);
+    entries_.push_back({key, value, true});
+    ++live_;
 }
 
 void Dictionary::removeAt(int index)
 {
-    entries_.erase(entries_.begin() + index);
+    Entry& e = entries_[index];
+    index_.remove(keyText(e.key));
+    e = Entry{Value(), Value(), false};
+    --live_;
+    if (entries_.size() - live_ > 64 && entries_.size() - live_ > static_cast<std::size_t>(live_))
+        compact();
+}
+
+void Dictionary::compact()
+{
+    std::vector<Entry> kept;
+    kept.reserve(live_);
+    for (Entry& e : entries_) {
+        if (e.live)
+            kept.push_back(std::move(e));
+    }
+    entries_ = std::move(kept);
     index_.clear();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
-        index_.insert(keyText(entries_[i].first), i);
+        index_.insert(keyText(entries_[i].key), i);
 }
 
 Value Dictionary::get(Interpreter&, const QString& m, Args args)
@@ -65,9 +83,9 @@ Value Dictionary::get(Interpreter&, const QString& m, Args args)
         int i = find(args[0]);
         if (i < 0) {
             add(args[0], Value());
-            i = count() - 1;
+            i = static_cast<int>(entries_.size()) - 1;
         }
-        return entries_[i].second;
+        return entries_[i].item;
     }
     if (m == u"add") {
         need(2);
@@ -85,8 +103,11 @@ Value Dictionary::get(Interpreter&, const QString& m, Args args)
     if (m == u"keys" || m == u"items") {
         need(0);
         std::vector<Value> list;
-        for (const auto& [k, v] : entries_)
-            list.push_back(m == u"keys" ? k : v);
+        list.reserve(live_);
+        for (const Entry& e : entries_) {
+            if (e.live)
+                list.push_back(m == u"keys" ? e.key : e.item);
+        }
         return Value::array(ArrayData::fromList(std::move(list)));
     }
     if (m == u"remove") {
@@ -101,6 +122,7 @@ Value Dictionary::get(Interpreter&, const QString& m, Args args)
         need(0);
         entries_.clear();
         index_.clear();
+        live_ = 0;
         return {};
     }
     if (m == u"comparemode") {
@@ -119,7 +141,7 @@ void Dictionary::put(Interpreter&, const QString& m, Args args, const Value& val
         if (i < 0)
             add(args[0], value);
         else
-            entries_[i].second = value;
+            entries_[i].item = value;
         return;
     }
     if (m == u"key") {
@@ -130,13 +152,13 @@ void Dictionary::put(Interpreter&, const QString& m, Args args, const Value& val
             raise(err::ElementNotFound);
         if (find(value) >= 0)
             raise(err::DuplicateKey);
-        entries_[i].first = value;
+        entries_[i].key = value;
         index_.remove(keyText(args[0]));
         index_.insert(keyText(value), i);
         return;
     }
     if (m == u"comparemode") {
-        if (!entries_.empty())
+        if (live_ > 0)
             raise(err::InvalidCall);
         compareMode_ = toLong(value);
         return;
@@ -146,8 +168,10 @@ void Dictionary::put(Interpreter&, const QString& m, Args args, const Value& val
 
 bool Dictionary::enumerate(Interpreter&, std::vector<Value>& out)
 {
-    for (const auto& e : entries_)
-        out.push_back(e.first);
+    for (const Entry& e : entries_) {
+        if (e.live)
+            out.push_back(e.key);
+    }
     return true;
 }
 

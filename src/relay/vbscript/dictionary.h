@@ -17,16 +17,25 @@ public:
     bool enumerate(Interpreter& in, std::vector<Value>& out) override;
 
     ~Dictionary() override;
-    int count() const { return static_cast<int>(entries_.size()); }
+    int count() const { return live_; }
 
 private:
     QString keyText(const Value& key) const;
     int find(const Value& key) const;
     void add(const Value& key, const Value& value);
     void removeAt(int index);
+    void compact();
 
-    std::vector<std::pair<Value, Value>> entries_;
-    QHash<QString, int> index_;
+    // Removed entries stay as gaps until they outnumber the others, so that emptying a
+    // large dictionary one key at a time costs linear, not quadratic, time.
+    struct Entry {
+        Value key;
+        Value item;
+        bool live = true;
+    };
+    std::vector<Entry> entries_;
+    QHash<QString, int> index_; // key text -> position in entries_
+    int live_ = 0;
     int compareMode_ = 0; // 0 binary, 1 text
 };
 

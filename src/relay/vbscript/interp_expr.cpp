@@ -259,7 +259,7 @@ Value Interpreter::evalMemberCall(const Value& target, const QString& member,
         target.obj()->call(*this, member, values);
         return {};
     }
-    return target.obj()->get(*this, member, values);
+    return charged(target.obj()->get(*this, member, values));
 }
 
 Value Interpreter::evalCall(const Expr& callee, const std::vector<ExprPtr>& args, Frame& f,
