@@ -1,7 +1,10 @@
 #include "relay/custom_script_objects.h"
 
 #include "relay/vbscript/convert.h"
+#include "relay/vbscript/interpreter.h"
 #include "relay/vbscript/script_error.h"
+
+#include <algorithm>
 
 using vbs::Args;
 using vbs::Value;
@@ -13,6 +16,10 @@ void expectArgs(Args args, std::size_t min, std::size_t max)
     if (args.size() < min || args.size() > max)
         vbs::raise(vbs::err::WrongArgCount);
 }
+
+// Far more commands than a bus can have controllers; a script that queues more is
+// stopped before the queue exhausts the program's memory.
+constexpr int kMaxQueuedCommands = 100'000;
 
 QString textOf(const Value& v)
 {
@@ -47,10 +54,12 @@ std::shared_ptr<Custom> CustomsScriptObject::lookup(const Value& indexOrKey) con
     return c;
 }
 
-Value CustomsScriptObject::get(vbs::Interpreter&, const QString& m, Args args)
+Value CustomsScriptObject::get(vbs::Interpreter& in, const QString& m, Args args)
 {
     if (m == u"add") {
         expectArgs(args, 2, 3);
+        if (queue_->Count() >= kMaxQueuedCommands)
+            vbs::raise(vbs::err::OutOfMemory);
         const QString key = args.size() > 2 ? textOf(args[2]) : QString();
         auto c = queue_->Add(textOf(args[0]), textOf(args[1]), key);
         if (!c)
@@ -68,6 +77,11 @@ Value CustomsScriptObject::get(vbs::Interpreter&, const QString& m, Args args)
     if (m == u"remove") {
         expectArgs(args, 1, 1);
         const auto c = lookup(args[0]);
+        // The queue is searched up to the command, and the commands on its shorter side
+        // move by one place.
+        const int position =
+            args[0].isString() ? queue_->PositionOf(args[0].str()) : vbs::toLong(args[0]);
+        in.chargeSteps((position + std::min(position, queue_->Count() - position)) / 16);
         if (args[0].isString())
             queue_->Remove(args[0].str());
         else

@@ -1,26 +1,21 @@
 #include "relay/customs.h"
 
+#include <algorithm>
+
 std::shared_ptr<Custom> Customs::Add(const QString& HardID, const QString& CtrlWord,
                                      const QString& sKey)
 {
-    if (!sKey.isEmpty() && indexOfKey(sKey) >= 0)
+    const QString key = sKey.toLower();
+    if (!key.isEmpty() && byKey_.contains(key))
         return nullptr;
     auto c = std::make_shared<Custom>();
     c->setHardID(HardID);
     c->setCtrlWord(CtrlWord);
     commands_.push_back(c);
-    keys_.push_back(sKey.toLower());
+    keys_.push_back(key);
+    if (!key.isEmpty())
+        byKey_.insert(key, c);
     return c;
-}
-
-int Customs::indexOfKey(const QString& key) const
-{
-    const QString lower = key.toLower();
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (!keys_[i].isEmpty() && keys_[i] == lower)
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 
 std::shared_ptr<Custom> Customs::Item(int position) const
@@ -32,14 +27,15 @@ std::shared_ptr<Custom> Customs::Item(int position) const
 
 std::shared_ptr<Custom> Customs::Item(const QString& key) const
 {
-    const int i = key.isEmpty() ? -1 : indexOfKey(key);
-    return i < 0 ? nullptr : commands_[i];
+    return key.isEmpty() ? nullptr : byKey_.value(key.toLower());
 }
 
 bool Customs::Remove(int position)
 {
     if (position < 1 || position > Count())
         return false;
+    if (!keys_[position - 1].isEmpty())
+        byKey_.remove(keys_[position - 1]);
     commands_.erase(commands_.begin() + (position - 1));
     keys_.erase(keys_.begin() + (position - 1));
     return true;
@@ -47,14 +43,22 @@ bool Customs::Remove(int position)
 
 bool Customs::Remove(const QString& key)
 {
-    const int i = key.isEmpty() ? -1 : indexOfKey(key);
-    if (i < 0)
-        return false;
-    return Remove(i + 1);
+    const int position = PositionOf(key);
+    return position > 0 && Remove(position);
+}
+
+int Customs::PositionOf(const QString& key) const
+{
+    const std::shared_ptr<Custom> c = Item(key);
+    if (!c)
+        return 0;
+    return static_cast<int>(std::find(commands_.begin(), commands_.end(), c) - commands_.begin()) +
+           1;
 }
 
 void Customs::clear()
 {
     commands_.clear();
     keys_.clear();
+    byKey_.clear();
 }

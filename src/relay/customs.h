@@ -2,10 +2,11 @@
 
 #include "relay/custom.h"
 
+#include <QHash>
 #include <QString>
 
+#include <deque>
 #include <memory>
-#include <vector>
 
 // The relay command queue: commands in the order they were added, some under a key
 // (keys compare without regard to letter case). Positions are 1-based.
@@ -22,6 +23,8 @@ public:
     // False when there is no such position or key.
     bool Remove(int position);
     bool Remove(const QString& key);
+    // 1-based position of the command under `key`, 0 when there is none.
+    int PositionOf(const QString& key) const;
     void clear();
 
     // For-each over the queue, in order.
@@ -29,8 +32,7 @@ public:
     auto end() const { return commands_.end(); }
 
 private:
-    int indexOfKey(const QString& key) const;
-
-    std::vector<std::shared_ptr<Custom>> commands_;
-    std::vector<QString> keys_; // lower case; empty for a command added without a key
+    std::deque<std::shared_ptr<Custom>> commands_;
+    std::deque<QString> keys_; // lower case; empty for a command added without a key
+    QHash<QString, std::shared_ptr<Custom>> byKey_; // lower-case key -> command
 };

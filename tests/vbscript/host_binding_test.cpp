@@ -103,6 +103,8 @@ TEST_F(HostBinding, QueueErrorsHaveCollectionNumbers)
         {"Customs.Add \"1\"", 450},
         {"Customs.Clear", 438},
         {"Customs.Add Null, \"1\"", 94},
+        // A runaway script cannot fill the queue until memory runs out.
+        {"Do\nCustoms.Add \"0222\", \"00000000\"\nLoop", 7},
     };
     for (const Case& c : cases) {
         queue->clear();
@@ -113,6 +115,33 @@ TEST_F(HostBinding, QueueErrorsHaveCollectionNumbers)
                       QStringLiteral("\nEnd Sub"));
         EXPECT_EQ(e.number, c.number) << c.body;
     }
+}
+
+TEST_F(HostBinding, ManyKeyedCommandsAreFoundAndRemovedByKey)
+{
+    const vbs::ScriptError e = addAndRun(QStringLiteral(
+        "Sub Main()\nDim i\nFor i = 1 To 50000\nCustoms.Add Right(\"000\" & (i Mod 10000), 4), "
+        "\"00000001\", \"k\" & i\nNext\nFor i = 2 To 50000\nCustoms.Remove \"K\" & i\nNext\n"
+        "Customs.Add \"0999\", \"10000000\", \"k2\"\nEnd Sub"));
+    EXPECT_EQ(e.number, 0) << e.description.toStdString();
+    ASSERT_EQ(queue->Count(), 2);
+    EXPECT_EQ(queue->Item(QStringLiteral("K1"))->HardID(), QStringLiteral("0001"));
+    EXPECT_EQ(queue->Item(2)->HardID(), QStringLiteral("0999"));
+    EXPECT_EQ(queue->Item(QStringLiteral("k2")), queue->Item(2));
+    EXPECT_EQ(queue->Item(QStringLiteral("k3")), nullptr);
+    // Emptying a full queue from the front is cheap; removing from the middle is charged
+    // for, so it cannot run for minutes.
+    const QString fill = QStringLiteral(
+        "Sub Main()\nDim i\nFor i = 1 To 100000\nCustoms.Add \"0222\", \"00000000\"\nNext\n"
+        "On Error Resume Next\nDo While Customs.Count > 0\nCustoms.Remove %1\nLoop\nEnd Sub");
+    queue->clear();
+    EXPECT_EQ(addAndRun(fill.arg(QStringLiteral("1"))).number, 0);
+    EXPECT_EQ(queue->Count(), 0);
+    queue->clear();
+    engine.reset();
+    addObjects();
+    EXPECT_EQ(addAndRun(fill.arg(QStringLiteral("Customs.Count \\ 2 + 1"))).number,
+              vbs::err::StepBudgetExhausted);
 }
 
 TEST_F(HostBinding, NamedObjectMembersAreNotGlobalNames)

@@ -166,6 +166,14 @@ void Interpreter::step()
     }
 }
 
+void Interpreter::chargeSteps(std::int64_t steps)
+{
+    if (steps > 0) {
+        steps_ += steps - 1;
+        step();
+    }
+}
+
 Value Interpreter::charged(Value v)
 {
     std::int64_t work = 0;

@@ -70,6 +70,8 @@ public:
 
     // Services for built-ins and host objects.
     Clock& clock() { return clock_; }
+    // Counts `steps` of work a host object did against the step budget.
+    void chargeSteps(std::int64_t steps);
     ErrState& errState() { return err_; }
     std::uint32_t& randomSeed() { return rndSeed_; }
     float& lastRandom() { return lastRnd_; }
