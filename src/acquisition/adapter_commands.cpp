@@ -1,4 +1,5 @@
 #include "acquisition/adapter_commands.h"
+#include "acquisition/utf8_text.h"
 
 #include "common/text_number.h"
 #include "config/setting_keys.h"
@@ -14,11 +15,6 @@ const char* const kNoUsbLineAnswer = "没有收到【USB适配线】的应答";
 // Fewer received fields than this: the UsbLine did not answer.
 constexpr int kUsbLineAnswerFields = 7;
 constexpr int kClockReplyValues = 16;
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "acquisition/patrol.h"
 
 #include "acquisition/adapter_commands.h"
+#include "acquisition/utf8_text.h"
 #include "common/text_number.h"
 #include "config/setting_keys.h"
 
@@ -8,11 +9,6 @@
 #include <cmath>
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr int kRecordFields = 7;
 constexpr int kFirstPassAttempts = 3;

@@ -2,6 +2,7 @@
 
 #include "acquisition/adapter_commands.h"
 #include "acquisition/patrol_interval.h"
+#include "acquisition/utf8_text.h"
 #include "common/text_number.h"
 #include "config/setting_keys.h"
 
@@ -12,11 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr int kBackupMinute = 2;
 constexpr int kDefaultBackupHours = 12;
