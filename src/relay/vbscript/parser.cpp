@@ -1,5 +1,7 @@
 #include "relay/vbscript/parser.h"
 
+#include <utility>
+
 namespace vbs {
 
 std::unique_ptr<CodeUnit> parseCode(const QString& code)
@@ -125,6 +127,20 @@ StmtPtr Parser::parseStatement(bool singleLine)
         fail(err::ExpectedStatement);
     }
     const QString w = t.lower;
+    // Statements that start with their keyword and are parsed by one member each.
+    static const std::pair<const char16_t*, StmtPtr (Parser::*)(int)> kKeywordStatements[] = {
+        {u"redim", &Parser::parseReDim},   {u"if", &Parser::parseIf},
+        {u"select", &Parser::parseSelect}, {u"for", &Parser::parseFor},
+        {u"do", &Parser::parseDo},         {u"while", &Parser::parseWhile},
+        {u"exit", &Parser::parseExit},     {u"on", &Parser::parseOnError},
+        {u"with", &Parser::parseWith},
+    };
+    for (const auto& [keyword, parse] : kKeywordStatements) {
+        if (w == QStringView(keyword)) {
+            advance();
+            return (this->*parse)(line);
+        }
+    }
     if (w == u"dim") {
         advance();
         return parseDim(line, scope_->isGlobal);
@@ -137,10 +153,6 @@ StmtPtr Parser::parseStatement(bool singleLine)
             return parseConst(line);
         return parseDim(line, true);
     }
-    if (w == u"redim") {
-        advance();
-        return parseReDim(line);
-    }
     if (w == u"const") {
         return parseConst(line);
     }
@@ -151,34 +163,6 @@ StmtPtr Parser::parseStatement(bool singleLine)
             fail(err::ExpectedEquals);
         static_cast<AssignStmt*>(s.get())->isSet = w == u"set";
         return s;
-    }
-    if (w == u"if") {
-        advance();
-        return parseIf(line);
-    }
-    if (w == u"select") {
-        advance();
-        return parseSelect(line);
-    }
-    if (w == u"for") {
-        advance();
-        return parseFor(line);
-    }
-    if (w == u"do") {
-        advance();
-        return parseDo(line);
-    }
-    if (w == u"while") {
-        advance();
-        return parseWhile(line);
-    }
-    if (w == u"exit") {
-        advance();
-        return parseExit(line);
-    }
-    if (w == u"on") {
-        advance();
-        return parseOnError(line);
     }
     if (w == u"option") {
         advance();
@@ -191,10 +175,6 @@ StmtPtr Parser::parseStatement(bool singleLine)
     if (w == u"call") {
         advance();
         return parseCallOrAssign(line, true);
-    }
-    if (w == u"with") {
-        advance();
-        return parseWith(line);
     }
     if (w == u"erase") {
         advance();
