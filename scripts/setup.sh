@@ -34,4 +34,6 @@ if [ "${1:-}" = "--headless" ]; then
   WIDGETS=OFF
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEXA_WITH_WIDGETS=$WIDGETS
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Several checkouts on one machine build one after another (they share the
+# compiler cache, so the later ones are mostly cache hits).
+flock /tmp/corvexa-build.lock cmake --build "$BUILD_DIR" -j "$(nproc)"
