@@ -1,28 +1,13 @@
 #!/usr/bin/env bash
-# Sets up and builds, then starts the program.
+# Sets up and builds the program and its tools (not the tests), then starts it.
 #
-# With the USB-HID data adapter line (0531:0001) plugged in, the program talks to the
-# real devices, keeping its files in site-home/. Without it, it starts on a demo site
-# (demo-home/) with the built-in device simulator, so live readings appear within a minute.
+# With the USB-HID data adapter line (0531:0001) plugged in, or once a site is set
+# up in site-home/, the program talks to the real devices, keeping its files in
+# site-home/. Otherwise it starts on a demo site (demo-home/) with the built-in
+# device simulator, so live readings appear within a minute.
 # Extra arguments are passed on to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-
-device_present() {
-  local d
-  for d in /sys/bus/usb/devices/*; do
-    [ -r "$d/idVendor" ] && [ -r "$d/idProduct" ] || continue
-    if [ "$(cat "$d/idVendor")" = "0531" ] && [ "$(cat "$d/idProduct")" = "0001" ]; then
-      return 0
-    fi
-  done
-  return 1
-}
-
-if device_present; then
-  mkdir -p site-home
-  exec build/src/corvexa --home "$PWD/site-home" "$@"
-fi
-mkdir -p demo-home
-exec build/src/corvexa --home "$PWD/demo-home" --simulator autorun "$@"
+scripts/setup.sh --program
+exec packaging/corvexa-start --program build/src/corvexa \
+  --site-home "$PWD/site-home" --demo-home "$PWD/demo-home" "$@"

@@ -4,6 +4,7 @@
 #
 #   scripts/setup.sh            full build (windows, core, tests, benchmarks)
 #   scripts/setup.sh --headless core, its tests and tools only (no Qt Widgets)
+#   scripts/setup.sh --program  only the program and its field tools (quick first run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  # the Debian package and its checks
+  dpkg-dev lintian desktop-file-utils
 )
 
 missing=()
@@ -31,11 +34,15 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 WIDGETS=ON
-if [ "${1:-}" = "--headless" ]; then
-  BUILD_DIR=${BUILD_DIR}-headless
-  WIDGETS=OFF
-fi
+TARGETS=()
+case "${1:-}" in
+  --headless)
+    BUILD_DIR=${BUILD_DIR}-headless
+    WIDGETS=OFF ;;
+  --program)
+    TARGETS=(--target corvexa corvexa-hid corvexa-script) ;;
+esac
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEXA_WITH_WIDGETS=$WIDGETS
 # Several checkouts on one machine build one after another (they share the
 # compiler cache, so the later ones are mostly cache hits).
-flock /tmp/corvexa-build.lock cmake --build "$BUILD_DIR" -j "$(nproc)"
+flock /tmp/corvexa-build.lock cmake --build "$BUILD_DIR" -j "$(nproc)" "${TARGETS[@]}"

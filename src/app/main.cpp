@@ -10,9 +10,18 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // Answered before any window or device is touched: installers and support
+    // ask which program is there.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("corvexa %s\n", CORVEXA_VERSION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     // The program ends through its own exit procedure, not when a window closes.
     app.setQuitOnLastWindowClosed(false);

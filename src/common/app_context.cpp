@@ -1,7 +1,9 @@
 #include "common/app_context.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -26,7 +28,44 @@ QString homeOption(const QStringList& arguments)
     return home;
 }
 
+// The executable's folder. A program started through PATH has a bare argv[0]:
+// its real place is then asked of the running application.
+QString executableFolder(const QStringList& arguments)
+{
+    const QString exe = arguments.isEmpty() ? QString() : arguments.first();
+    if (exe.contains(QLatin1Char('/')))
+        return QFileInfo(exe).absolutePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
 } // namespace
+
+QString AppContext::installedBinFolder()
+{
+#ifdef CORVEXA_INSTALL_BINDIR
+    return QStringLiteral(CORVEXA_INSTALL_BINDIR);
+#else
+    return QString();
+#endif
+}
+
+bool AppContext::isInstalledFolder(const QString& folder)
+{
+    const QString installed = installedBinFolder();
+    if (installed.isEmpty() || folder.isEmpty())
+        return false;
+    const QString a = QFileInfo(folder).canonicalFilePath();
+    const QString b = QFileInfo(installed).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
+QString AppContext::installedProgramFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/corvexa");
+}
 
 AppContext::AppContext(QString programFolder)
     : folder_(withTrailingSlash(QDir(programFolder).absolutePath()))
@@ -39,8 +78,10 @@ AppContext AppContext::fromCommandLine(const QStringList& arguments)
     if (home.isEmpty())
         home = qEnvironmentVariable("CORVEXA_HOME");
     if (home.isEmpty()) {
-        const QString exe = arguments.isEmpty() ? QString() : arguments.first();
-        home = exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
+        // An installed program's folder belongs to the system: its files go to
+        // the user's data folder instead.
+        const QString exeFolder = executableFolder(arguments);
+        home = isInstalledFolder(exeFolder) ? installedProgramFolder() : exeFolder;
     }
     QDir().mkpath(home);
     return AppContext(home);

@@ -6,7 +6,9 @@
 // Where the program keeps its files: the ProgramFolder.
 //
 // It is the executable's folder unless the environment variable CORVEXA_HOME or
-// the command-line option `--home DIR` names another (the option wins). Every
+// the command-line option `--home DIR` names another (the option wins). For a
+// program installed by its package (the executable in the installed bin folder)
+// it is the user's data folder, ~/.local/share/corvexa/, instead. Every
 // settings, database, log, script and help file is the ProgramFolder followed by
 // its bare name; no other code builds file paths from anywhere else.
 class AppContext {
@@ -17,6 +19,13 @@ public:
     // executable's folder, in that order. `arguments` is the full argument list
     // (argv[0] first); `--home DIR` and `--home=DIR` are understood.
     static AppContext fromCommandLine(const QStringList& arguments);
+
+    // The bin folder the package installs the executable into (empty when the
+    // build has none), whether `folder` is it, and the installed program's
+    // default ProgramFolder ($XDG_DATA_HOME/corvexa, ~/.local/share/corvexa).
+    static QString installedBinFolder();
+    static bool isInstalledFolder(const QString& folder);
+    static QString installedProgramFolder();
 
     // The folder, always ending with '/'.
     const QString& programFolder() const { return folder_; }

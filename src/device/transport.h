@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // One 64-byte HID report payload (the report ID 0 is not part of it).
 using HidPayload = std::array<std::uint8_t, 64>;
@@ -26,6 +27,9 @@ public:
         std::function<void()> unplugged;               // device 0531:0001 left
         std::function<void()> changed;                 // the device list changed
         std::function<void(const HidPayload&)> report; // one received report
+        // The device is attached but this user may not open its node (the
+        // node's path is given); told once until the device opens or leaves.
+        std::function<void(const std::string&)> accessDenied;
     };
 
     virtual ~Transport() = default;

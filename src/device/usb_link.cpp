@@ -62,6 +62,15 @@ QString linkStateText(LinkState state)
     return QString::fromUtf8("未连接");
 }
 
+QString usbAccessDeniedText(const QString& node)
+{
+    return QString::fromUtf8("USB数据通讯器已插上，但当前用户无权打开设备 %1。"
+                             "请安装本程序的设备规则 60-corvexa-adapter.rules"
+                             "（软件包已自带；从源码运行时见 README 的“设备权限”一节），"
+                             "然后拔下数据线再插上。")
+        .arg(node);
+}
+
 QColor linkStateColour(LinkState state)
 {
     return state == LinkState::Connected ? QColor(Qt::blue) : QColor(Qt::red);
@@ -97,6 +106,9 @@ void UsbLink::StartLink()
     events.unplugged = [this] { onUnplugged(); };
     events.changed = [] {};
     events.report = [this](const HidPayload& payload) { onReport(payload); };
+    events.accessDenied = [this](const std::string& node) {
+        announce(usbAccessDeniedText(QString::fromStdString(node)));
+    };
     transport_.connect(std::move(events));
     // The line went away while the link was down: no unplug event could tell.
     if (state_ == LinkState::Connected && !transport_.devicePresent()) {

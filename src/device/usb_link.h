@@ -23,6 +23,9 @@ enum class LinkState {
 
 // The label text of a connection state ("未连接", "已连接", "已断开").
 QString linkStateText(LinkState state);
+// The status-box text when the line is attached but this user may not open
+// its node: names the node and the fix (the device rule).
+QString usbAccessDeniedText(const QString& node);
 // The colour of the port label: blue while connected, red otherwise.
 QColor linkStateColour(LinkState state);
 

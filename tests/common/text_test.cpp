@@ -2,6 +2,9 @@
 #include "common/text_codec.h"
 #include "common/text_number.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +80,32 @@ TEST(AppContext, HomeOptionWinsOverEnvironmentAndExecutableFolder)
     EXPECT_EQ(fromExe.measurementStoreFile(),
               QString::fromUtf8("/tmp/corvexa-exe-dir/砼温记录2K.mdb"));
     EXPECT_EQ(fromExe.trafficLogFile(), "/tmp/corvexa-exe-dir/log/HID_.log");
+}
+
+TEST(AppContext, InstalledProgramKeepsItsFilesInTheUsersDataFolder)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qunsetenv("CORVEXA_HOME");
+    const QString installedExe = AppContext::installedBinFolder() + QStringLiteral("/corvexa");
+    ASSERT_TRUE(AppContext::isInstalledFolder(AppContext::installedBinFolder()));
+
+    const AppContext installed = AppContext::fromCommandLine({installedExe});
+    EXPECT_EQ(installed.programFolder(), data.path() + QStringLiteral("/corvexa/"));
+    EXPECT_TRUE(QFileInfo(installed.programFolder()).isDir());
+    // The user's own choice still wins.
+    const AppContext chosen =
+        AppContext::fromCommandLine({installedExe, "--home", data.path() + "/site"});
+    EXPECT_EQ(chosen.programFolder(), data.path() + QStringLiteral("/site/"));
+    // A build tree is not an installed program.
+    EXPECT_FALSE(AppContext::isInstalledFolder(data.path()));
+
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
 }
 
 } // namespace

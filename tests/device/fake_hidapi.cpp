@@ -3,6 +3,7 @@
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 struct hid_device_ {
@@ -60,8 +61,10 @@ hid_device* hid_open_path(const char* path)
     f.opened.push_back(path);
     const auto it = std::find_if(f.attached.begin(), f.attached.end(),
                                  [path](const FakeHid::Device& d) { return d.path == path; });
-    if (it == f.attached.end() || !it->openable)
+    if (it == f.attached.end() || !it->openable) {
+        errno = it == f.attached.end() ? ENOENT : it->openErrno;
         return nullptr;
+    }
     ++f.openHandles;
     return new hid_device_{path};
 }

@@ -13,6 +13,7 @@ struct FakeHid {
         unsigned short productId;
         std::string path;
         bool openable = true;
+        int openErrno = 0; // errno of a refused open (EACCES: no permission)
     };
     struct Read {
         int result; // bytes delivered, 0 = nothing waiting, -1 = error

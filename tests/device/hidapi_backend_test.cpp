@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class FakeMonitor final : public DeviceMonitor {
@@ -59,6 +61,7 @@ protected:
         e.plugged = [this] { log.push_back("plugged"); };
         e.unplugged = [this] { log.push_back("unplugged"); };
         e.changed = [this] { log.push_back("changed"); };
+        e.accessDenied = [this](const std::string& node) { log.push_back("denied " + node); };
         e.report = [this](const HidPayload& p) {
             reports.emplace_back(p.begin(), p.end());
             log.push_back("report");
@@ -213,6 +216,33 @@ TEST_F(HidapiBackendTest, LineThatCannotBeOpenedYetIsTriedEverySecond)
     EXPECT_EQ(fakeHid().opened.size(), 2u);
 }
 
+TEST_F(HidapiBackendTest, PermissionRefusalIsToldOnceAndTheLineOpensOnceAllowed)
+{
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw2", false);
+    fakeHid().attached[0].openErrno = EACCES;
+    connect();
+    clock.processEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"denied /dev/hidraw2"});
+    clock.advance(3000); // three more refused tries: nothing more to tell
+    clock.processEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"denied /dev/hidraw2"});
+    EXPECT_EQ(fakeHid().opened.size(), 4u);
+    fakeHid().attached[0].openable = true; // the device rule took effect
+    clock.advance(1000);
+    clock.processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"denied /dev/hidraw2", "plugged"}));
+}
+
+TEST_F(HidapiBackendTest, OtherOpenFailuresAreNotReportedAsMissingPermission)
+{
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw2", false);
+    fakeHid().attached[0].openErrno = EBUSY;
+    connect();
+    clock.advance(2000);
+    clock.processEvents();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(HidapiBackendTest, DisconnectDropsQueuedEventsAndClosesTheLine)
 {
     fakeHid().attach(0x0531, 0x0001, "/dev/hidraw3");
@@ -249,6 +279,26 @@ TEST_F(HidapiBackendTest, LinkAnswersKeepAliveThroughTheRealBackend)
     EXPECT_EQ(fakeHid().writes[1], bytes({0, 240, 241, 243, 200, 0, 0, 0, 0}, 65));
     EXPECT_TRUE(link.myIndt_Str().startsWith(QStringLiteral("246,247,248,12,34,0,")));
     EXPECT_EQ(link.receivedByteCount(), 64);
+}
+
+TEST_F(HidapiBackendTest, LinkTellsTheOperatorWhyAnAttachedLineStaysClosed)
+{
+    struct StatusBox final : UsbLinkObserver {
+        void statusText(const QString& text) override { texts << text; }
+        QStringList texts;
+    } box;
+    TempHome home;
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw5", false);
+    fakeHid().attached[0].openErrno = EACCES;
+    UsbLink link(clock, *backend, home.context());
+    link.addObserver(&box);
+    link.StartLink();
+    link.WaitSeconds(3);
+    EXPECT_EQ(box.texts, QStringList{usbAccessDeniedText(QStringLiteral("/dev/hidraw5"))});
+    EXPECT_TRUE(box.texts.value(0).contains(QStringLiteral("/dev/hidraw5")));
+    EXPECT_TRUE(box.texts.value(0).contains(QStringLiteral("60-corvexa-adapter.rules")));
+    EXPECT_EQ(link.connectionText(), QString::fromUtf8("未连接"));
+    link.removeObserver(&box);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 
 namespace {
@@ -128,6 +129,8 @@ void HidapiBackend::rescan()
     if (!connected_)
         return;
     const std::string path = findDevicePath();
+    if (path.empty())
+        deniedPath_.clear();
     if (device_ && path.empty()) {
         closeDevice();
         post([](const Events& e) { e.unplugged(); });
@@ -135,11 +138,23 @@ void HidapiBackend::rescan()
     }
     if (device_ || path.empty())
         return;
+    errno = 0;
     device_ = hid_open_path(path.c_str());
     if (!device_) {
+        const int error = errno;
+        // udev may still be setting the node's permissions right after a plug,
+        // so a refusal is no reason to stop trying; it is told once.
+        if ((error == EACCES || error == EPERM) && deniedPath_ != path) {
+            deniedPath_ = path;
+            post([path](const Events& e) {
+                if (e.accessDenied)
+                    e.accessDenied(path);
+            });
+        }
         rescanLater();
         return;
     }
+    deniedPath_.clear();
     post([](const Events& e) { e.plugged(); });
 }
 

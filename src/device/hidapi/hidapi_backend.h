@@ -19,7 +19,9 @@ struct hid_device_;
 // - Plug and unplug come from the device monitor (udev); a device of another
 //   vendor or product changes nothing but the "changed" event. A device that is
 //   listed but cannot be opened yet (its permissions still being set) is tried
-//   again every second.
+//   again every second. When the open is refused for lack of permission (no
+//   device rule grants this user the hidraw node), the accessDenied event says
+//   so once, until the device opens or leaves.
 // - Received reports are read by a poll on the clock (every 10 ms, all waiting
 //   reports at once, in arrival order), so they are taken in only where events
 //   run; the kernel keeps the reports that arrive in between. A short report is
@@ -66,4 +68,5 @@ private:
     Clock::TimerId pollTimer_ = 0;
     Clock::TimerId retryTimer_ = 0;
     std::vector<Clock::TimerId> postedEvents_; // queued events not yet run
+    std::string deniedPath_; // the node whose refused open was last told
 };
