@@ -1,0 +1,198 @@
+// The temperature chart on site-sized stores:
+// - a store of 1,000,000 rows in which station 1 holds 31 days of half-hour
+//   readings (1,488 rows): query and draw a screen's worth, redraw after a
+//   zoom or a scroll;
+// - one station read every minute for 180 days (259,200 rows): the window's
+//   31 days of it (44,640 rows) and the search for its first and last day.
+// Each store is built once per run in a temporary ProgramFolder.
+#include "common/app_context.h"
+#include "reports/curve_chart.h"
+#include "storage/curve_readings.h"
+#include "storage/database.h"
+#include "storage/measurement_row.h"
+#include "storage/store_files.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QDate kEnd(2026, 3, 31);
+
+class BenchStore {
+public:
+    AppContext context{dir_.path()};
+
+    // Appends `count` readings of `station`, `stepSeconds` apart, ending on kEnd.
+    void add(int station, int count, int stepSeconds, Database& db, Statement& insert)
+    {
+        Q_UNUSED(db);
+        const QDateTime last(kEnd, QTime(23, 59, 0));
+        for (int i = count - 1; i >= 0; --i) {
+            const QDateTime at = last.addSecs(-qint64(i) * stepSeconds);
+            const double hours = at.toSecsSinceEpoch() / 3600.0;
+            insert.reset();
+            insert.bindText(1, myIdOf(at));
+            insert.bindText(2, storedDate(at.date()));
+            insert.bindText(3, storedTime(at.time()));
+            insert.bindText(4, QStringLiteral("1001"));
+            insert.bindText(5, QString::number(station));
+            for (int t = 0; t < 8; ++t)
+                insert.bindText(6 + t, QString::number(40 + 15 * std::sin(hours / 30 + t), 'f', 1));
+            insert.step();
+        }
+    }
+
+    template <typename Fill>
+    explicit BenchStore(Fill fill)
+    {
+        ensureStoreFiles(context);
+        Database db = Database::open(context.measurementStoreFile());
+        Transaction transaction(db);
+        Statement insert = db.prepare(QStringLiteral(
+            "INSERT INTO "
+            "\"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        fill(*this, db, insert);
+        transaction.commit();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Station 1: 31 days of half-hour readings; 254 other stations fill the
+// store to 1,000,000 rows over a year.
+BenchStore& siteStore()
+{
+    static BenchStore store([](BenchStore& s, Database& db, Statement& insert) {
+        s.add(1, 1488, 1800, db, insert);
+        const int rest = 1000000 - 1488;
+        for (int station = 2; station <= 255; ++station)
+            s.add(station, rest / 254 + (station - 2 < rest % 254 ? 1 : 0), 1200, db, insert);
+    });
+    return store;
+}
+
+// One station read every minute for 180 days.
+BenchStore& minuteStore()
+{
+    static BenchStore store(
+        [](BenchStore& s, Database& db, Statement& insert) { s.add(1, 259200, 60, db, insert); });
+    return store;
+}
+
+CurveChart load(BenchStore& store, int zoom)
+{
+    CurveRequest request;
+    request.station = 1;
+    request.endDate = kEnd;
+    request.dayCount = 31;
+    request.zoom = zoom;
+    CurveMarks marks;
+    return CurveChart::load(store.context, request, marks);
+}
+
+// A screen of 1920 x 1080 pixels showing the chart from `left` (twips).
+void drawScreen(const CurveChart& chart, QImage& screen, double left)
+{
+    QPainter painter(&screen);
+    painter.scale(1.0 / 15, 1.0 / 15);
+    painter.translate(-left, 0);
+    chart.paint(painter, left, left + 1920 * 15);
+}
+
+// The window's view: the last reading in the middle of the screen.
+double lastReadingLeft(const CurveChart& chart)
+{
+    return std::max(0.0, chart.lastReadingX() - 960.0 * 15);
+}
+
+void BM_QueryAndDraw31DaysFromMillionRows(benchmark::State& state)
+{
+    BenchStore& store = siteStore();
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        const CurveChart chart = load(store, 100);
+        drawScreen(chart, screen, lastReadingLeft(chart));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_QueryAndDraw31DaysFromMillionRows)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomRedraw(benchmark::State& state)
+{
+    BenchStore& store = siteStore();
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    const int zooms[] = {200, 150, 100, 50, 20, 5};
+    int i = 0;
+    for (auto _ : state) {
+        const CurveChart chart = load(store, zooms[i++ % 6]);
+        drawScreen(chart, screen, lastReadingLeft(chart));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollRedraw(benchmark::State& state)
+{
+    const CurveChart chart = load(siteStore(), 200);
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    double left = 0;
+    for (auto _ : state) {
+        drawScreen(chart, screen, left);
+        left = std::fmod(left + 7777, chart.surfaceWidth() - 1920 * 15);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_ScrollRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_QueryAndDraw31DaysOfMinuteReadings(benchmark::State& state)
+{
+    BenchStore& store = minuteStore();
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    const int zoom = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const CurveChart chart = load(store, zoom);
+        drawScreen(chart, screen, lastReadingLeft(chart));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_QueryAndDraw31DaysOfMinuteReadings)->Arg(200)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstAndLastDayOfMinuteReadings(benchmark::State& state)
+{
+    BenchStore& store = minuteStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(usableReadingSpan(store.context, 1));
+}
+BENCHMARK(BM_FirstAndLastDayOfMinuteReadings)->Unit(benchmark::kMillisecond);
+
+void BM_WholePicture31DaysZoom200(benchmark::State& state)
+{
+    const CurveChart chart = load(siteStore(), 200);
+    for (auto _ : state) {
+        const QImage picture = chart.image();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["width_px"] = chart.image().width();
+}
+BENCHMARK(BM_WholePicture31DaysZoom200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
