@@ -26,6 +26,7 @@ namespace {
 const QDate kEnd(2026, 3, 31);
 
 class BenchStore {
+    QTemporaryDir dir_; // before the context that names it
 public:
     AppContext context{dir_.path()};
 
@@ -62,9 +63,6 @@ public:
         fill(*this, db, insert);
         transaction.commit();
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 // Station 1: 31 days of half-hour readings; 254 other stations fill the

@@ -1,30 +1,48 @@
 #include "reports/curve_cells.h"
 
+#include "common/text_number.h"
+
 #include <QDateTime>
 #include <algorithm>
 
 CurveCells::CurveCells(const CurveGeometry& geometry)
     : start_(geometry.startDate), cellCount_(geometry.cellCount()), mask_(geometry.mask),
-      values_(static_cast<size_t>(8 * std::max(cellCount_, 0)), kEmpty)
+      values_(static_cast<size_t>(8 * std::max(cellCount_, 0)), kEmpty),
+      setBy_(values_.size())
 {
 }
 
-std::optional<int> CurveCells::cellOf(const QString& myId, const QDate& startDate)
+namespace {
+
+// The number written by `count` digits at `at`; nothing when one is not a digit.
+std::optional<int> digits(std::string_view text, size_t at, size_t count)
 {
-    if (myId.size() < 12)
+    if (text.size() < at + count)
         return std::nullopt;
-    bool ok[5] = {};
-    const int year = myId.mid(0, 4).toInt(&ok[0]);
-    const int month = myId.mid(4, 2).toInt(&ok[1]);
-    const int day = myId.mid(6, 2).toInt(&ok[2]);
-    const int hour = myId.mid(8, 2).toInt(&ok[3]);
-    const int minute = myId.mid(10, 2).toInt(&ok[4]);
-    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<int> CurveCells::cellOf(std::string_view myId, const QDate& startDate)
+{
+    const auto year = digits(myId, 0, 4);
+    const auto month = digits(myId, 4, 2);
+    const auto day = digits(myId, 6, 2);
+    const auto hour = digits(myId, 8, 2);
+    const auto minute = digits(myId, 10, 2);
+    if (!year || !month || !day || !hour || !minute || *hour > 23 || *minute > 59)
         return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    const QDate date(*year, *month, *day);
+    if (!date.isValid())
         return std::nullopt;
-    const qint64 minutes = startDate.daysTo(date) * 1440 + hour * 60 + minute;
+    const qint64 minutes = startDate.daysTo(date) * 1440 + *hour * 60 + *minute;
     if (minutes < 0)
         return std::nullopt; // before the first day: outside the chart
     const qint64 cell = minutes / 30 + (minutes % 30 != 0 ? 1 : 0);
@@ -37,20 +55,25 @@ void CurveCells::take(const CurveReading& reading)
     const std::optional<int> cell = cellOf(reading.myId, start_);
     if (!cell)
         return;
-    lastCell_ = std::clamp(*cell, 0, cellCount_);
+    const Order order{leadingNumber(reading.myId.data(), static_cast<int>(reading.myId.size())),
+                      reading.rowid};
+    if (latest_ < order) {
+        latest_ = order;
+        lastCell_ = std::clamp(*cell, 0, cellCount_);
+    }
     if (*cell < 1 || *cell > cellCount_)
         return;
     for (int k = 1; k <= 8; ++k) {
-        int& slot = values_[static_cast<size_t>((k - 1) * cellCount_ + (*cell - 1))];
+        const size_t index = static_cast<size_t>((k - 1) * cellCount_ + (*cell - 1));
         if (mask_.size() < k || mask_[k - 1] != u'1') {
-            slot = kEmpty;
+            values_[index] = kEmpty;
             continue;
         }
         const std::optional<double> number = wholeNumber(reading.t[static_cast<size_t>(k - 1)]);
-        if (!number)
-            continue; // not a number ("E1", "---", empty): the cell keeps what it had
-        const double clamped = std::clamp(*number, -1.0e6, 1.0e6);
-        slot = roundHalfEven(clamped);
+        if (!number || order < setBy_[index])
+            continue; // no number ("E1", "---", empty), or an earlier reading
+        values_[index] = roundHalfEven(std::clamp(*number, -1.0e6, 1.0e6));
+        setBy_[index] = order;
     }
 }
 

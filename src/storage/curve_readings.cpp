@@ -4,11 +4,13 @@
 #include "storage/database.h"
 #include "storage/measurement_sql.h"
 
+#include <charconv>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace {
 
-const QString kFields = QStringLiteral("MyId,t1,t2,t3,t4,t5,t6,t7,t8");
+const QString kFields = QStringLiteral("rowid,MyId,t1,t2,t3,t4,t5,t6,t7,t8");
 
 // Station ?1 through the index of its leading number, val() decides.
 QString ofStation()
@@ -17,60 +19,84 @@ QString ofStation()
         .arg(indexedNumberSql(QStringLiteral("站点编号")));
 }
 
-CurveReading readingOf(const Statement& select)
+std::string_view viewOf(sqlite3_stmt* row, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (!text)
+        return {};
+    return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(row, column)));
+}
+
+CurveReading readingOf(sqlite3_stmt* row)
 {
     CurveReading reading;
-    reading.myId = select.text(0);
+    reading.rowid = sqlite3_column_int64(row, 0);
+    reading.myId = viewOf(row, 1);
     for (int i = 0; i < 8; ++i)
-        reading.t[static_cast<size_t>(i)] = select.text(1 + i);
+        reading.t[static_cast<size_t>(i)] = viewOf(row, 2 + i);
     return reading;
 }
 
-bool anyUsable(const CurveReading& reading)
+bool isBlank(char c)
 {
-    for (const QString& value : reading.t)
-        if (isUsableTemperature(value))
-            return true;
-    return false;
+    return c == ' ' || c == '\t';
 }
 
-// The first usable reading in the order of `order`; the walk stops there.
+// Runs a prepared SELECT of kFields, handing each row to `visit` until it
+// returns false. False when a step fails.
+bool walk(Statement& select, const std::function<bool(const CurveReading&)>& visit)
+{
+    Statement::Step step;
+    while ((step = select.step()) == Statement::Step::Row)
+        if (!visit(readingOf(select.handle())))
+            return true;
+    return step != Statement::Step::Error;
+}
+
+// The MyId of the first usable reading in the order of `order`; the walk
+// stops there.
 std::optional<QString> firstUsable(Database& db, int station, const QString& order)
 {
     Statement select = db.prepare(QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 ORDER BY %3")
                                       .arg(kFields, ofStation(), order));
     if (!select.isValid() || !select.bind({station}))
         return std::nullopt;
-    while (select.step() == Statement::Step::Row) {
-        const CurveReading reading = readingOf(select);
-        if (anyUsable(reading))
-            return reading.myId;
-    }
-    return std::nullopt;
+    std::optional<QString> found;
+    walk(select, [&found](const CurveReading& reading) {
+        for (std::string_view value : reading.t)
+            if (isUsableTemperature(value)) {
+                found = QString::fromUtf8(reading.myId.data(), qsizetype(reading.myId.size()));
+                return false;
+            }
+        return true;
+    });
+    return found;
 }
 
 } // namespace
 
-std::optional<double> wholeNumber(QStringView text)
+std::optional<double> wholeNumber(std::string_view text)
 {
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Digits or a point first: from_chars alone would also take "inf" and "nan".
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
         return std::nullopt;
-    // Only digits, one sign, a point and an exponent: toDouble alone would
-    // also take "inf" and "nan".
-    int i = 0;
-    if (trimmed[0] == u'+' || trimmed[0] == u'-')
-        ++i;
-    if (i >= trimmed.size() || !(trimmed[i].isDigit() || trimmed[i] == u'.'))
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
-bool isUsableTemperature(QStringView text)
+bool isUsableTemperature(std::string_view text)
 {
     const std::optional<double> value = wholeNumber(text);
     return value && *value <= 200;
@@ -87,8 +113,7 @@ bool visitCurveReadings(const AppContext& context, int station, const QDate& fro
         return false;
     }
     Statement select = db.prepare(
-        QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 AND 接收日期 >= ?2 AND 接收日期 <= ?3 "
-                       "ORDER BY val(MyId), rowid")
+        QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 AND 接收日期 >= ?2 AND 接收日期 <= ?3")
             .arg(kFields, ofStation()));
     if (!select.isValid() || !select.bind({station, from.toString(QStringLiteral("yyyy-MM-dd")),
                                            to.toString(QStringLiteral("yyyy-MM-dd"))})) {
@@ -96,15 +121,13 @@ bool visitCurveReadings(const AppContext& context, int station, const QDate& fro
             *error = select.isValid() ? select.errorText() : db.errorText();
         return false;
     }
-    Statement::Step step;
-    while ((step = select.step()) == Statement::Step::Row)
-        visit(readingOf(select));
-    if (step == Statement::Step::Error) {
-        if (error)
-            *error = select.errorText();
-        return false;
-    }
-    return true;
+    const bool walked = walk(select, [&visit](const CurveReading& reading) {
+        visit(reading);
+        return true;
+    });
+    if (!walked && error)
+        *error = select.errorText();
+    return walked;
 }
 
 std::optional<UsableSpan> usableReadingSpan(const AppContext& context, int station)

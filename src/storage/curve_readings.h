@@ -5,19 +5,24 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class AppContext;
 
-// The stored readings of one station as the temperature chart reads them: the
-// time (MyId) and the eight sensor texts, nothing else.
+// One stored reading as the temperature chart reads it: its row, its time
+// (MyId) and the eight sensor texts, as UTF-8 views that are valid during
+// the visit only.
 struct CurveReading {
-    QString myId;
-    std::array<QString, 8> t;
+    qint64 rowid = 0;
+    std::string_view myId;
+    std::array<std::string_view, 8> t;
 };
 
 // Visits the readings of station `station` whose 接收日期 lies in from..to
-// (inclusive), ordered by val(MyId) (readings of one second in the order they
-// were stored). False when the store cannot be read; `error` then says why.
+// (inclusive), in the order the store finds them: the caller puts them in
+// time order by val(MyId) and then rowid (the order they were stored in), so
+// the store does not have to sort them first. False when the store cannot be
+// read; `error` then says why.
 bool visitCurveReadings(const AppContext& context, int station, const QDate& from,
                         const QDate& to, const std::function<void(const CurveReading&)>& visit,
                         QString* error = nullptr);
@@ -32,10 +37,9 @@ struct UsableSpan {
 };
 std::optional<UsableSpan> usableReadingSpan(const AppContext& context, int station);
 
-// True when `text` is a usable temperature: a whole decimal number (blanks
-// around it allowed, nothing else) not above 200. Stored codes 201 and 202,
-// "E1", "---" and empty texts are not.
-bool isUsableTemperature(QStringView text);
 // The value of a text that is a whole decimal number (blanks around it
-// allowed); nothing for anything else ("E1", "--", "", "12abc").
-std::optional<double> wholeNumber(QStringView text);
+// allowed); nothing for anything else ("E1", "--", "", "12abc", "inf").
+std::optional<double> wholeNumber(std::string_view text);
+// True when `text` is a usable temperature: a whole decimal number not above
+// 200. Stored codes 201 and 202, "E1", "---" and empty texts are not.
+bool isUsableTemperature(std::string_view text);

@@ -5,13 +5,16 @@
 
 namespace {
 
+// A reading stored after the ones made before it (rowids count up).
 CurveReading reading(const char* myId, std::initializer_list<const char*> values)
 {
+    static qint64 rowid = 0;
     CurveReading r;
-    r.myId = QString::fromUtf8(myId);
+    r.rowid = ++rowid;
+    r.myId = myId;
     size_t i = 0;
     for (const char* v : values)
-        r.t[i++] = QString::fromUtf8(v);
+        r.t[i++] = v;
     return r;
 }
 
@@ -85,7 +88,7 @@ TEST(CurveCells, AReadingFallsIntoTheHalfHourThatEndsAfterIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.myId);
-        EXPECT_EQ(CurveCells::cellOf(QString::fromUtf8(c.myId), start), c.cell);
+        EXPECT_EQ(CurveCells::cellOf(c.myId, start), c.cell);
     }
 }
 
@@ -111,14 +114,39 @@ TEST(CurveCells, TakingReadingsIn)
     EXPECT_EQ(cells.value(4, 1), 202);
     EXPECT_EQ(cells.lastCell(), 1);
 
-    // The first minute of the first day and the next day are outside.
+    // The first minute of the first day and the next day are outside; the
+    // first is also earlier than the latest reading, which stays the latest.
     cells.take(reading("20260302000030", {"99"}));
-    EXPECT_EQ(cells.lastCell(), 0);
+    EXPECT_EQ(cells.lastCell(), 1);
     cells.take(reading("20260303003000", {"98"}));
     EXPECT_EQ(cells.lastCell(), 48);
     for (int f = 2; f <= 48; ++f)
         ASSERT_EQ(cells.value(1, f), CurveCells::kEmpty) << f;
     EXPECT_EQ(cells.readingCount(), 4);
+}
+
+TEST(CurveCells, TheOrderOfTakingDoesNotMatter)
+{
+    // Three readings of one half hour and a later one, in time order: the
+    // same second twice (stored one after the other), and one whose sensor 2
+    // is no number.
+    const std::vector<CurveReading> inOrder = {
+        reading("20260302080500", {"10", "11", "12"}),
+        reading("20260302081000", {"20", "21", "E1"}),
+        reading("20260302081000", {"30", "---", "202"}),
+        reading("20260302090000", {"40", "41", "42"}),
+    };
+    const std::vector<CurveReading> shuffled = {inOrder[3], inOrder[2], inOrder[0], inOrder[1]};
+    for (const auto* readings : {&inOrder, &shuffled}) {
+        CurveCells cells(geometry(1));
+        for (const CurveReading& r : *readings)
+            cells.take(r);
+        EXPECT_EQ(cells.value(1, 17), 30);
+        EXPECT_EQ(cells.value(2, 17), 21);
+        EXPECT_EQ(cells.value(3, 17), 202);
+        EXPECT_EQ(cells.value(1, 18), 40);
+        EXPECT_EQ(cells.lastCell(), 18);
+    }
 }
 
 TEST(CurveCells, EmptyAndFaultCellsAreDrawnAtTheValueBefore)
@@ -127,11 +155,13 @@ TEST(CurveCells, EmptyAndFaultCellsAreDrawnAtTheValueBefore)
     // Sensor 1: 24 degrees in cells 1-4, fault codes in 5-7, 26 in cell 8.
     // Sensor 2: nothing before cell 10, then 18.
     for (int f = 1; f <= 10; ++f) {
-        const QString id = QDateTime(QDate(2026, 3, 2), QTime(0, 0)).addSecs(f * 1800).toString(
-            QStringLiteral("yyyyMMddHHmmss"));
+        const std::string id = QDateTime(QDate(2026, 3, 2), QTime(0, 0))
+                                   .addSecs(f * 1800)
+                                   .toString(QStringLiteral("yyyyMMddHHmmss"))
+                                   .toStdString();
         const char* s1 = f <= 4 ? "24" : f <= 7 ? (f == 6 ? "202" : "201") : "26";
         const char* s2 = f < 10 ? "202" : "18";
-        cells.take(reading(id.toUtf8().constData(), {s1, s2}));
+        cells.take(reading(id.c_str(), {s1, s2}));
     }
     const std::vector<int> one = cells.drawnValues(1);
     const std::vector<int> two = cells.drawnValues(2);
