@@ -320,6 +320,9 @@ TEST_F(CurvePrintTest, PagesAtFullAndHalfWidth)
                                                         "打印机属性设置,打印吗？")
                                              .arg(c.pages)});
         EXPECT_EQ(pdfPages(pdf), c.pages);
+        // Kept for looking at, like the screenshots.
+        if (const QString folder = qEnvironmentVariable("CORVEXA_SCREENSHOTS"); !folder.isEmpty())
+            QFile::copy(pdf, folder + QStringLiteral("/curve_%1.pdf").arg(c.button));
     }
     EXPECT_TRUE(messages.isEmpty());
 }
