@@ -8,8 +8,8 @@
 #include "common/app_context.h"
 #include "reports/curve_chart.h"
 #include "storage/curve_readings.h"
-#include "storage/database.h"
 #include "storage/measurement_row.h"
+#include "storage/measurement_store.h"
 #include "storage/store_files.h"
 
 #include <QGuiApplication>
@@ -30,50 +30,49 @@ class BenchStore {
 public:
     AppContext context{dir_.path()};
 
-    // Appends `count` readings of `station`, `stepSeconds` apart, ending on kEnd.
-    void add(int station, int count, int stepSeconds, Database& db, Statement& insert)
-    {
-        Q_UNUSED(db);
-        const QDateTime last(kEnd, QTime(23, 59, 0));
-        for (int i = count - 1; i >= 0; --i) {
-            const QDateTime at = last.addSecs(-qint64(i) * stepSeconds);
-            const double hours = at.toSecsSinceEpoch() / 3600.0;
-            insert.reset();
-            insert.bindText(1, myIdOf(at));
-            insert.bindText(2, storedDate(at.date()));
-            insert.bindText(3, storedTime(at.time()));
-            insert.bindText(4, QStringLiteral("1001"));
-            insert.bindText(5, QString::number(station));
-            for (int t = 0; t < 8; ++t)
-                insert.bindText(6 + t, QString::number(40 + 15 * std::sin(hours / 30 + t), 'f', 1));
-            insert.step();
-        }
-    }
-
     template <typename Fill>
     explicit BenchStore(Fill fill)
     {
         ensureStoreFiles(context);
-        Database db = Database::open(context.measurementStoreFile());
-        Transaction transaction(db);
-        Statement insert = db.prepare(QStringLiteral(
-            "INSERT INTO "
-            "\"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        fill(*this, db, insert);
-        transaction.commit();
+        fill(*this);
+        flush();
     }
+
+    // Appends `count` readings of `station`, `stepSeconds` apart, ending on kEnd.
+    void add(int station, int count, int stepSeconds)
+    {
+        const QDateTime last(kEnd, QTime(23, 59, 0));
+        for (int i = count - 1; i >= 0; --i) {
+            const QDateTime at = last.addSecs(-qint64(i) * stepSeconds);
+            const double hours = at.toSecsSinceEpoch() / 3600.0;
+            std::array<QString, 8> t;
+            for (int k = 0; k < 8; ++k)
+                t[static_cast<size_t>(k)] = QString::number(40 + 15 * std::sin(hours / 30 + k), 'f', 1);
+            pending_.push_back(measurementRowAt(at, QStringLiteral("1001"), QString::number(station), t));
+            if (pending_.size() == 50000)
+                flush();
+        }
+    }
+
+private:
+    void flush()
+    {
+        MeasurementStore(context).insert(pending_);
+        pending_.clear();
+    }
+
+    std::vector<MeasurementRow> pending_;
 };
 
 // Station 1: 31 days of half-hour readings; 254 other stations fill the
 // store to 1,000,000 rows over a year.
 BenchStore& siteStore()
 {
-    static BenchStore store([](BenchStore& s, Database& db, Statement& insert) {
-        s.add(1, 1488, 1800, db, insert);
+    static BenchStore store([](BenchStore& s) {
+        s.add(1, 1488, 1800);
         const int rest = 1000000 - 1488;
         for (int station = 2; station <= 255; ++station)
-            s.add(station, rest / 254 + (station - 2 < rest % 254 ? 1 : 0), 1200, db, insert);
+            s.add(station, rest / 254 + (station - 2 < rest % 254 ? 1 : 0), 1200);
     });
     return store;
 }
@@ -81,8 +80,7 @@ BenchStore& siteStore()
 // One station read every minute for 180 days.
 BenchStore& minuteStore()
 {
-    static BenchStore store(
-        [](BenchStore& s, Database& db, Statement& insert) { s.add(1, 259200, 60, db, insert); });
+    static BenchStore store([](BenchStore& s) { s.add(1, 259200, 60); });
     return store;
 }
 
