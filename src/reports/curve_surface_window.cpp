@@ -40,8 +40,9 @@ void CurveSurface::mousePressEvent(QMouseEvent* event)
 
 void CurveSurface::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
+    // Any button brings the normal hand back (it would otherwise stay the
+    // dragging hand after a right click); only the left one moves the chart.
     setCursor(Qt::OpenHandCursor);
-    emit dragged(pressedX_, event->position().toPoint().x());
+    if (event->button() == Qt::LeftButton)
+        emit dragged(pressedX_, event->position().toPoint().x());
 }

@@ -220,6 +220,13 @@ TEST_F(CurveWindowTest, ScrollDragAndEnds)
     EXPECT_EQ(window->pictureLeft(), -5070 - 3000);
     window->dragPicture(0, 2000);
     EXPECT_EQ(window->pictureLeft(), 0);
+    // The right button does not drag; the cursor shows the dragging hand
+    // only while a button is down.
+    QTest::mousePress(window->Picture1(), Qt::RightButton, {}, QPoint(500, 100));
+    EXPECT_EQ(window->Picture1()->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(window->Picture1(), Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_EQ(window->pictureLeft(), 0);
+    EXPECT_EQ(window->Picture1()->cursor().shape(), Qt::OpenHandCursor);
 
     // Refreshing puts the last reading in the middle, as far as the picture
     // reaches.
