@@ -15,6 +15,8 @@ CurveDateDialog::CurveDateDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRiLi"));
     setModal(true);
     calendar_ = new QCalendarWidget(this);
+    // Month and day names in Chinese, as every other text of the program.
+    calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     QFont font = calendar_->font();
     font.setPointSize(10);
     calendar_->setFont(font);

@@ -270,6 +270,8 @@ TEST_F(CurveWindowTest, DateDialogSetsTheLabelAndRedraws)
         dialog.calendar()->setSelectedDate(day);
         emit dialog.calendar()->clicked(day);
         seen << dialog.Label1()->text();
+        dialog.show();
+        keepScreenshot(&dialog, QStringLiteral("curve_date_dialog.png"));
         return accept;
     };
     QTest::mouseClick(window->Label1(1), Qt::LeftButton);
