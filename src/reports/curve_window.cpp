@@ -92,6 +92,18 @@ CurveWindow::~CurveWindow()
 CurveWindow* CurveWindow::open(Clock& clock, const AppContext& context,
                                const StationTable& stations, QWidget* parent)
 {
+    // One curve window at a time: asking again brings the open one forward.
+    // A closed window is on its way out (it deletes itself) and is not reused.
+    const auto existing =
+        parent ? parent->findChildren<CurveWindow*>(QString(), Qt::FindDirectChildrenOnly)
+               : QList<CurveWindow*>();
+    for (CurveWindow* window : existing)
+        if (window->isVisible()) {
+            window->showMaximized();
+            window->raise();
+            window->activateWindow();
+            return window;
+        }
     int station = 0;
     if (const auto record = stations.record(stations.selectedSlot()))
         station = record->number();

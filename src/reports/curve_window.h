@@ -36,7 +36,8 @@ public:
     ~CurveWindow() override;
 
     // Opens the window modeless and maximised for the station selected on
-    // the main screen (the first station when none is selected).
+    // the main screen (the first station when none is selected). A window
+    // already open under `parent` is brought forward instead.
     static CurveWindow* open(Clock& clock, const AppContext& context, const StationTable& stations,
                              QWidget* parent);
 

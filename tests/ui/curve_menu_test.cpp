@@ -29,7 +29,16 @@ TEST_F(MainScreenTest, TheCurveEntryOpensTheCurveWindowForTheSelectedStation)
     idle(1000);
     EXPECT_EQ(curves->Text1()->toPlainText(), QStringLiteral("该站点在设定的时间段内有数据存在！"));
     keepScreenshot(curves, QStringLiteral("curve_from_menu.png"));
+    // The entry again brings the same window forward.
+    window->action(MainCommand::StationCurve)->trigger();
+    EXPECT_EQ(window->findChildren<CurveWindow*>().size(), 1);
+    // Once closed, the entry opens a new one.
     curves->close();
+    window->action(MainCommand::StationCurve)->trigger();
+    int shown = 0;
+    for (CurveWindow* w : window->findChildren<CurveWindow*>())
+        shown += w->isVisible() && w != curves ? 1 : 0;
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
