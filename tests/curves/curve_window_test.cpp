@@ -43,14 +43,14 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    // Readings of station 5 every half hour from `first` to `last` (days).
-    void storeDays(const QDate& first, const QDate& last)
+    // Readings of a station (5 unless said) every half hour from `first` to `last` (days).
+    void storeDays(const QDate& first, const QDate& last, int station = 5)
     {
         std::vector<MeasurementRow> rows;
         for (QDateTime t(first, QTime(0, 30)); t.date() <= last; t = t.addSecs(1800)) {
             std::array<QString, 8> values;
             values.fill(QStringLiteral("25.5"));
-            rows.push_back(measurementRowAt(t, "1001", "5", values));
+            rows.push_back(measurementRowAt(t, "1001", QString::number(station), values));
         }
         ASSERT_TRUE(MeasurementStore(home.context()).insert(rows));
     }
@@ -197,6 +197,14 @@ TEST_F(CurveWindowTest, DateButtons)
     click("cmdMove2Start");
     EXPECT_EQ(window->Label1(0)->text(), QStringLiteral("2026-01-01"));
     EXPECT_EQ(window->Label1(1)->text(), QStringLiteral("2026-03-01"));
+
+    // "|<" keeps to the station the window opened for; the list chooses
+    // what is drawn.
+    storeDays(QDate(2026, 2, 3), QDate(2026, 2, 4), 9);
+    window->Combo1()->setCurrentText(QStringLiteral("9"));
+    click("cmdMove2Start");
+    EXPECT_EQ(window->Label1(0)->text(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(drawn().station, 9);
 }
 
 TEST_F(CurveWindowTest, ScrollDragAndEnds)
