@@ -29,7 +29,7 @@ QColor faceColour()
     return QColor(240, 240, 240);
 }
 
-// VB-style pattern letters to a Qt date/time format.
+// The chart's date patterns ("mm" month, "hh" hour of the day) as Qt formats.
 QString qtFormat(QString pattern)
 {
     return pattern.replace(QStringLiteral("mm"), QStringLiteral("MM"))
