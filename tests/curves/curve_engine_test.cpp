@@ -4,6 +4,7 @@
 #include "reports/curve_painter.h"
 
 #include <QFontMetricsF>
+
 #include <QPainter>
 
 namespace {
@@ -82,6 +83,32 @@ TEST_F(CurveEngineTest, HourLinesAndTicksByZoom)
         expectLinesAt(columnsOf(image, 3000, kBlue), c.lines);
         expectLinesAt(columnsOf(image, 880, kBlue), c.ticks);
     }
+}
+
+TEST_F(CurveEngineTest, LegendAndTitleBoxes)
+{
+    const QImage image = draw(12, QDate(2026, 3, 2), 1, 100).image();
+    const QFontMetricsF metrics(CurveChart::surfaceFont());
+    const double h = metrics.height();
+    const double w = metrics.horizontalAdvance("    各传感器温度记录曲线    ");
+    auto columns = [&](double y, const QColor& colour) {
+        std::set<int> found;
+        for (int x = 0; x < 3900 / 15; ++x)
+            if (image.pixelColor(x, int(y / 15)) == colour)
+                found.insert(x);
+        return found;
+    };
+    // The legend: a blue outline 800..2800 (its white box hides the face
+    // coloured one but for a strip on the right and below).
+    expectLinesAt(columns(3000, kBlue), {800, 2800});
+    EXPECT_NE(image.pixelColor(2850 / 15, 3000 / 15), QColor(Qt::white));
+    // The title: blue outline 600 .. 600 + w, red one 50 twips inside, from
+    // 1350 - 3h to 1350 + 2h.
+    const double y = 1350 + h; // below the title's texts
+    expectLinesAt(columns(y, kBlue), {600, 600 + w});
+    expectLinesAt(columns(y, kRed), {650, 600 + w - 50});
+    expectLinesAt(rowsOf(image, 1000, kBlue, 0, 2200), {1350 - 3 * h, 1350 + 2 * h});
+    expectLinesAt(rowsOf(image, 1000, kRed, 0, 2200), {1350 - 3 * h + 50, 1350 + 2 * h - 50});
 }
 
 TEST_F(CurveEngineTest, HalfHourGridFromZoom100)
