@@ -43,6 +43,8 @@ public:
     QVariant value(int column) const; // NULL -> a null QVariant
     QString text(int column) const;   // NULL -> ""
     qint64 int64(int column) const;
+    // The engine's statement, for reading columns without copying them.
+    sqlite3_stmt* handle() const { return stmt_; }
 
 private:
     friend class Database;

@@ -84,7 +84,8 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
           C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
-    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan, C::StationCurve,
+    EXPECT_TRUE(window->action(C::StationCurve)->isEnabled());
+    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan,
                 C::LayoutEditor, C::DataMaintenance, C::QuickReport, C::OnlineUpdate})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
 }

@@ -5,6 +5,7 @@
 #include "status_panels_window.h"
 #include "usb_status_window.h"
 
+#include "reports/curve_window.h"
 #include "shell/document_launcher.h"
 #include "shell/msg_show_window.h"
 #include "shell/my_tip_window.h"
@@ -138,6 +139,8 @@ void FrmMain::buildCommands()
     commands_->setAction(C::HelpContents,
                          [this] { openProgramDocument(ctx_, product::userManual()); });
     commands_->setAction(C::VersionInfo, [this] { showVersionMessage(); });
+    commands_->setAction(C::StationCurve,
+                         [this] { CurveWindow::open(clock_, ctx_, table_, this); });
 }
 
 void FrmMain::buildMenus()

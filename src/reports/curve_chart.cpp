@@ -1,0 +1,93 @@
+#include "reports/curve_chart.h"
+
+#include "common/app_context.h"
+#include "reports/curve_painter.h"
+#include "reports/curve_texts.h"
+
+#include <QPainter>
+
+CurveMarks& curveMarks()
+{
+    static CurveMarks marks;
+    return marks;
+}
+
+CurveChart::CurveChart(CurveRequest& request)
+    : geometry_(curveGeometry(request)), cells_(geometry_)
+{
+}
+
+CurveChart CurveChart::load(const AppContext& context, CurveRequest& request, CurveMarks& marks)
+{
+    CurveChart chart(request);
+    if (!chart.drawable()) {
+        chart.result_ = curve_texts::endBeforeStart();
+        return chart;
+    }
+    QString error;
+    const bool read = visitCurveReadings(
+        context, chart.geometry_.station, chart.geometry_.startDate, chart.geometry_.endDate,
+        [&chart](const CurveReading& reading) { chart.cells_.take(reading); }, &error);
+    if (!read) {
+        // A store that cannot be read is not a period without readings.
+        chart.result_ = curve_texts::storeUnreadable() + error;
+        return chart;
+    }
+    chart.finish(marks);
+    return chart;
+}
+
+CurveChart CurveChart::fromReadings(CurveRequest& request,
+                                    const std::vector<CurveReading>& readings, CurveMarks& marks)
+{
+    CurveChart chart(request);
+    if (!chart.drawable()) {
+        chart.result_ = curve_texts::endBeforeStart();
+        return chart;
+    }
+    for (const CurveReading& reading : readings)
+        chart.cells_.take(reading);
+    chart.finish(marks);
+    return chart;
+}
+
+void CurveChart::finish(CurveMarks& marks)
+{
+    if (!cells_.hasReadings()) {
+        result_ = curve_texts::noData();
+        return;
+    }
+    result_ = curve_texts::hasData();
+    lastReadingX_ = geometry_.cellX(cells_.lastCell());
+    marks.lastReadingX = lastReadingX_;
+    marks.chartEndX = geometry_.cellX(geometry_.cellCount());
+}
+
+void CurveChart::paint(QPainter& painter, double fromX, double toX) const
+{
+    if (!drawable())
+        return;
+    CurvePainter(painter, geometry_, fromX, toX).paint(*this);
+}
+
+QImage CurveChart::image() const
+{
+    const int width = (surfaceWidth() + 14) / 15;
+    const int height = (CurveGeometry::kSurfaceHeight + 14) / 15;
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(1.0 / 15, 1.0 / 15);
+    paint(painter);
+    return picture;
+}
+
+QFont CurveChart::surfaceFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QString::fromUtf8("宋体"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPixelSize(180); // 9 points
+    return font;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "reports/curve_cells.h"
+#include "reports/curve_geometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+class AppContext;
+class QPainter;
+
+// Two positions the chart window reads after a drawing: the x of the last
+// plotted reading and the x of the chart's right end (twips). Both start at 0
+// and change only when a drawing finds readings.
+struct CurveMarks {
+    int lastReadingX = 0;
+    int chartEndX = 0;
+};
+// The marks of the running program.
+CurveMarks& curveMarks();
+
+// The temperature chart of one station: the frame with its scales, time axis,
+// legend and title, and one curve per sensor from the stored readings.
+//
+// load() does the chart's one query and keeps the half-hour table; paint()
+// then draws on any QPainter whose coordinates are twips (a window, a picture,
+// a printer page), as often as needed and only where it is asked to.
+class CurveChart {
+public:
+    // Reads the station's readings for the request (day count and zoom are
+    // capped and written back) and updates `marks` when there are any.
+    static CurveChart load(const AppContext& context, CurveRequest& request, CurveMarks& marks);
+    // The same from readings at hand, in time order.
+    static CurveChart fromReadings(CurveRequest& request, const std::vector<CurveReading>& readings,
+                                   CurveMarks& marks);
+
+    // False when the request cannot be drawn (a day count below 1).
+    bool drawable() const { return geometry_.dayCount > 0; }
+    const CurveGeometry& geometry() const { return geometry_; }
+    const CurveCells& cells() const { return cells_; }
+    // What the result box shows: whether the period holds readings, or why
+    // the store could not be read.
+    QString resultText() const { return result_; }
+    bool hasReadings() const { return cells_.hasReadings(); }
+    int lastReadingX() const { return lastReadingX_; }
+    int surfaceWidth() const { return geometry_.surfaceWidth(); }
+
+    // Draws the part of the chart between x = fromX and x = toX (twips) onto
+    // a painter already set up in twips; the surface is cleared to white
+    // there first.
+    void paint(QPainter& painter, double fromX, double toX) const;
+    void paint(QPainter& painter) const { paint(painter, 0, surfaceWidth()); }
+    // The whole surface as a picture, 15 twips to a pixel.
+    QImage image() const;
+
+    // The font of the surface, sized in twips.
+    static QFont surfaceFont();
+
+private:
+    explicit CurveChart(CurveRequest& request);
+    void finish(CurveMarks& marks);
+
+    CurveGeometry geometry_;
+    CurveCells cells_;
+    QString result_;
+    int lastReadingX_ = 0;
+};
