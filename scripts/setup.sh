@@ -13,6 +13,7 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  libssl-dev  # libcrypto: signature check of downloaded updaters
 )
 
 missing=()
