@@ -1,4 +1,4 @@
-#include "fake_network.h"
+#include "webui_support.h"
 
 #include "common/virtual_clock.h"
 #include "config/setting_keys.h"
@@ -23,14 +23,6 @@
 #include <memory>
 
 namespace {
-
-QStringList listLines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 class Data2WebWindowTest : public ::testing::Test {
 protected:

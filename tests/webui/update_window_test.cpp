@@ -1,4 +1,4 @@
-#include "fake_network.h"
+#include "webui_support.h"
 
 #include "common/virtual_clock.h"
 #include "shell/screenshots.h"
@@ -14,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList listLines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 class UpdateWindowTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 
 #include "web/network_state.h"
 
+#include <QListWidget>
+
 // A PC whose network the test decides.
 class FakeNetwork : public NetworkProbe {
 public:
@@ -14,3 +16,12 @@ public:
     QStringList interfaceAddresses() override { return {}; }
     bool internetReachable() override { return reachable; }
 };
+
+// The lines of a list box, top to bottom.
+inline QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
