@@ -1,7 +1,10 @@
 #pragma once
 
+#include "storage/database.h"
+
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // The readings on their way to the web server, kept in a small SQLite file of
@@ -10,7 +13,9 @@
 // an ended or killed program loses it; after a crash the server may receive a
 // reading a second time, never none.
 //
-// Every operation opens the file, works and closes it again.
+// The outbox keeps its file open while it lives (a reading per station of a
+// patrol would otherwise pay for opening and closing the file each time); a
+// failed operation closes it, and the next one opens it again.
 class WebOutbox {
 public:
     struct Entry {
@@ -31,5 +36,11 @@ public:
     qint64 count() const;
 
 private:
+    // The open file; nothing when it cannot be opened. `create` makes a
+    // missing file.
+    Database* database(bool create) const;
+    void dropConnection() const;
+
     QString path_;
+    mutable std::unique_ptr<Database> db_;
 };
