@@ -11,7 +11,11 @@ void WebClient::send(const QString& host, const QString& user, const QString& pa
                      const QString& payload, Done done)
 {
     if (host.isEmpty()) {
-        clock_.post([done = std::move(done)] { done({false, QString(), web_texts::emptyHost()}); });
+        // Answered from the next event, unless this client is gone by then.
+        clock_.post([alive = alive_, done = std::move(done)] {
+            if (*alive)
+                done({false, QString(), web_texts::emptyHost()});
+        });
         return;
     }
     const QString address = requestAddress(host, user, password, payload, drawNonce());

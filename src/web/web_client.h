@@ -5,6 +5,7 @@
 #include "web/web_protocol.h"
 
 #include <functional>
+#include <memory>
 
 // WebRequest: one exchange with the web publishing server, asynchronous for
 // publishing (the caller is never held up) or waited for by the console
@@ -16,6 +17,9 @@ public:
     static constexpr int kDefaultTimeoutMs = 10000;
 
     explicit WebClient(Clock& clock, int timeoutMs = kDefaultTimeoutMs);
+    ~WebClient() { *alive_ = false; }
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
 
     using Done = std::function<void(const WebResult&)>;
     // Sends the request and calls `done` once with the outcome, from the
@@ -37,4 +41,5 @@ private:
     int timeoutMs_;
     HttpGetter getter_;
     bool waiting_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

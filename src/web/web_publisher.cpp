@@ -79,6 +79,13 @@ void WebPublisher::sendNext()
         flushConfirmed();
         return;
     }
+    if (const int delay = delayForRate(); delay > 0) {
+        timer_ = clock_.singleShot(delay, [this] { sendNext(); });
+        return;
+    }
+    recentSends_.push_back(clock_.monotonicMs());
+    if (recentSends_.size() > std::size_t(std::max(1, options_.maxPerSecond)))
+        recentSends_.pop_front();
     inFlight_ = true;
     client_.send(readSetting(ctx_, keys::WebSite), readSetting(ctx_, keys::WebUserName),
                  readSetting(ctx_, keys::WebPassWord), queue_.front().record,
@@ -96,9 +103,18 @@ void WebPublisher::answered(const WebResult& result)
     if (!result.ok)
         timer_ = clock_.singleShot(options_.retryDelayMs, [this] { sendNext(); });
     else if (waiting() > 0)
-        timer_ = clock_.singleShot(options_.drainGapMs, [this] { sendNext(); });
+        timer_ = clock_.singleShot(0, [this] { sendNext(); });
     else
         flushConfirmed();
+}
+
+int WebPublisher::delayForRate()
+{
+    // No second holds more than maxPerSecond requests.
+    if (recentSends_.size() < std::size_t(std::max(1, options_.maxPerSecond)))
+        return 0;
+    const std::int64_t due = recentSends_.front() + 1000;
+    return int(std::max<std::int64_t>(0, due - clock_.monotonicMs()));
 }
 
 void WebPublisher::confirmFront()

@@ -16,8 +16,8 @@
 // at a time, oldest first. A reading leaves the outbox only when the server
 // has confirmed it. After a failure the head of the queue is tried again after
 // a pause; once the server answers, the readings that piled up are sent in
-// their order at a bounded rate (one request at a time, a short gap between
-// two). Readings left in the outbox by an earlier run are sent by resume().
+// their order at a bounded rate (one request at a time, at most so many a
+// second). Readings left in the outbox by an earlier run are sent by resume().
 //
 // After every answer the web label shows "数据上网正常" or "数据上网失败"; its
 // tool tip is the message of that answer, followed by the number of readings
@@ -27,7 +27,7 @@ public:
     struct Options {
         int timeoutMs = WebClient::kDefaultTimeoutMs;
         int retryDelayMs = 10000; // after a failed request
-        int drainGapMs = 2;       // between two requests while readings wait
+        int maxPerSecond = 500;   // requests while readings wait
         int batch = 200;          // readings read from the outbox at a time
     };
     using ShowLabel = std::function<void(const QString& text, const QString& toolTip)>;
@@ -56,6 +56,8 @@ private:
     void confirmFront();
     void flushConfirmed();
     void show(bool ok);
+    // How long the next request has to wait for the rate limit.
+    int delayForRate();
     QString toolTip() const;
 
     Clock& clock_;
@@ -71,4 +73,5 @@ private:
     bool failing_ = false; // the last request failed; the next one is due later
     Clock::TimerId timer_ = 0;
     QString lastMessage_;
+    std::deque<std::int64_t> recentSends_; // times of the latest requests, at most maxPerSecond
 };

@@ -16,14 +16,15 @@ protected:
         configure(server.hostText(), account, QStringLiteral("10_0_0_7"));
     }
 
-    std::unique_ptr<WebPublisher> makePublisher()
+    std::unique_ptr<WebPublisher> makePublisher(WebPublisher::Options options = {})
     {
         return std::make_unique<WebPublisher>(clock, home.context(),
                                               [this](const QString& text, const QString& tip) {
                                                   label = text;
                                                   toolTip = tip;
                                                   ++labelChanges;
-                                              });
+                                              },
+                                              options);
     }
 
     // Runs events while a request is on its way and moves the virtual clock
@@ -115,6 +116,28 @@ TEST_F(WebPublisherTest, ReadingsOfAnOutageArriveInOrderAfterIt)
     EXPECT_EQ(label, web_texts::publishOk());
     EXPECT_EQ(toolTip, web_texts::replyOk());
     EXPECT_EQ(WebOutbox(WebPublisher::outboxFile(home.context())).count(), 0);
+}
+
+TEST_F(WebPublisherTest, WaitingReadingsGoOutAtABoundedRate)
+{
+    server.stop();
+    WebPublisher::Options options;
+    options.maxPerSecond = 5;
+    auto publisher = makePublisher(options);
+    for (int n = 1; n <= 23; ++n)
+        publisher->PublishReading(reading(n));
+    ASSERT_TRUE(drive(*publisher, [&] { return label == web_texts::publishFailed(); }));
+    std::vector<std::int64_t> arrivals;
+    QObject::connect(&server, &WebTestServer::requestArrived,
+                     [&] { arrivals.push_back(clock.monotonicMs()); });
+    ASSERT_TRUE(server.start(server.port()));
+    ASSERT_TRUE(drive(*publisher, [&] { return publisher->waiting() == 0; }));
+    EXPECT_EQ(received(), readings(1, 23));
+    ASSERT_EQ(arrivals.size(), 23u);
+    for (std::size_t i = 5; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - arrivals[i - 5], 1000) << "request " << i + 1;
+    // Not held back more than the limit asks: 23 requests take five seconds.
+    EXPECT_LE(arrivals.back() - arrivals.front(), 5000);
 }
 
 TEST_F(WebPublisherTest, OutboxOutlivesTheProgram)
