@@ -4,6 +4,8 @@
 #include "web/web_publisher.h"
 #include "web/web_texts.h"
 
+#include <QDir>
+
 #include <memory>
 
 namespace {
@@ -138,6 +140,21 @@ TEST_F(WebPublisherTest, WaitingReadingsGoOutAtABoundedRate)
         EXPECT_GE(arrivals[i] - arrivals[i - 5], 1000) << "request " << i + 1;
     // Not held back more than the limit asks: 23 requests take five seconds.
     EXPECT_LE(arrivals.back() - arrivals.front(), 5000);
+}
+
+TEST_F(WebPublisherTest, UnwritableOutboxStillPublishes)
+{
+    // A folder where the outbox file should be: the readings wait in memory.
+    ASSERT_TRUE(QDir().mkpath(WebPublisher::outboxFile(home.context())));
+    server.stop();
+    auto publisher = makePublisher();
+    publisher->PublishReading(reading(1));
+    publisher->PublishReading(reading(2));
+    ASSERT_TRUE(drive(*publisher, [&] { return label == web_texts::publishFailed(); }));
+    EXPECT_EQ(publisher->waiting(), 2);
+    ASSERT_TRUE(server.start(server.port()));
+    ASSERT_TRUE(drive(*publisher, [&] { return publisher->waiting() == 0; }));
+    EXPECT_EQ(received(), readings(1, 2));
 }
 
 TEST_F(WebPublisherTest, OutboxOutlivesTheProgram)
