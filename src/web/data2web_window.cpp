@@ -172,7 +172,10 @@ void FrmData2Web::sizeWindow()
     statusBar_->setGeometry(0, height - statusHeight, width, statusHeight);
     picture1_->move(0, 0);
     hidePanel();
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+    // Centred on the main screen when it has one, else on the screen.
+    if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+        move(owner->frameGeometry().center() - rect().center());
+    else if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
