@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils
+  libssl-dev  # libcrypto: signature check of downloaded updaters
 )
 
 missing=()

@@ -86,8 +86,10 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     EXPECT_TRUE(window->action(C::StationCurve)->isEnabled());
     for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan,
-                C::LayoutEditor, C::DataMaintenance, C::QuickReport, C::OnlineUpdate})
+                C::LayoutEditor, C::DataMaintenance, C::QuickReport})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
+    for (C c : {C::WebConsole, C::OnlineUpdate})
+        EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
 }
 
 TEST_F(MainScreenTest, StationLabelsTakeTheirCaptionColourAndPlace)

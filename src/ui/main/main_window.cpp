@@ -22,6 +22,11 @@
 #include "ui/main/model/map_geometry.h"
 #include "ui/main/model/site_picture.h"
 #include "ui/main/model/station_summary.h"
+#include "web/data2web_window.h"
+#include "web/network_state.h"
+#include "web/update_window.h"
+#include "web/web_publisher.h"
+#include "web/web_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +80,12 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     });
 
     tip_ = new FrmMyTip(clock_, this);
+    network_ = std::make_unique<SystemNetwork>();
+    publisher_ = std::make_unique<WebPublisher>(
+        clock_, ctx_, [this](const QString& text, const QString& toolTip) {
+            model_.setWebLabelText(text);
+            model_.setWebLabelToolTip(toolTip);
+        });
     source_ = std::make_unique<StationTableSource>(table_);
     acquisition_ = std::make_unique<Acquisition>(clock_, link_, ctx_, model_, *this, *source_);
 
@@ -96,6 +107,8 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
             [this] { runCommand(MainCommand::SystemParameters); });
     connect(right_, &RightPanel::alarmLabelClicked, this,
             [this] { runCommand(MainCommand::AlarmSettings); });
+    connect(right_, &RightPanel::webLabelClicked, this,
+            [this] { runCommand(MainCommand::WebConsole); });
 
     buildCommands();
     buildMenus();
@@ -141,6 +154,8 @@ void FrmMain::buildCommands()
     commands_->setAction(C::VersionInfo, [this] { showVersionMessage(); });
     commands_->setAction(C::StationCurve,
                          [this] { CurveWindow::open(clock_, ctx_, table_, this); });
+    commands_->setAction(C::WebConsole, [this] { openWebConsole(); });
+    commands_->setAction(C::OnlineUpdate, [this] { openOnlineUpdate(); });
 }
 
 void FrmMain::buildMenus()
@@ -201,6 +216,8 @@ void FrmMain::load()
     layoutAreas();
     status_->setVersionText(statusBarVersionText(programVersion()));
     acquisition_->startTimers();
+    // Readings an earlier run could not deliver go out now.
+    publisher_->resume();
     loaded_ = true;
 }
 
@@ -452,5 +469,37 @@ void FrmMain::showVersionMessage()
 void FrmMain::openUserRights()
 {
     FrmUserRights dialog(ctx_, this);
+    dialog.exec();
+}
+
+void FrmMain::PublishReading(const QString& record)
+{
+    publisher_->PublishReading(record);
+}
+
+QString FrmMain::ChkConnect()
+{
+    return ::ChkConnect(*network_).line;
+}
+
+void FrmMain::openWebConsole()
+{
+    FrmData2Web console(clock_, ctx_, *network_, this);
+    console.exec();
+    // The console saved its switch: the label and the check mark follow it.
+    const bool on = readMainScreenSettings(ctx_).webChecked;
+    model_.setWebLabelText(on ? web_texts::publishingOn() : web_texts::publishingOff());
+    model_.setWebMenuChecked(on);
+    settings_.webChecked = on;
+    refreshMenuStates();
+    if (on)
+        publisher_->resume();
+}
+
+void FrmMain::openOnlineUpdate()
+{
+    const ProgramVersion v = programVersion();
+    FrmUpdate dialog(clock_, ctx_, *network_, UpdateSource::standard(),
+                     {v.major, v.minor, v.revision}, this);
     dialog.exec();
 }

@@ -26,6 +26,8 @@ class QPlainTextEdit;
 class QScrollBar;
 class RightPanel;
 class StatusPanels;
+class SystemNetwork;
+class WebPublisher;
 
 // frm_main, the main screen: the site map with every station, the right-hand
 // panel, the status bar and the menus. It renders the MainScreenModel that the
@@ -62,8 +64,8 @@ public:
     void PlayWav(const QString& filePath) override;
     void AutoRunRelays() override {}
     void ResetSoft() override {}
-    void PublishReading(const QString&) override {}
-    QString ChkConnect() override { return QString(); }
+    void PublishReading(const QString& record) override;
+    QString ChkConnect() override;
     void keepMapCoveringFrame() override;
 
     // The parts, for the program and its tests.
@@ -71,6 +73,7 @@ public:
     StationTable& stationTable() { return table_; }
     Acquisition& acquisition() { return *acquisition_; }
     MainCommands& commands() { return *commands_; }
+    WebPublisher& publisher() { return *publisher_; }
     MapCanvas* map() const { return map_; }
     QWidget* mapFrame() const { return mapFrame_; }
     RightPanel* rightPanel() const { return right_; }
@@ -117,6 +120,8 @@ private:
     void runCommand(MainCommand command);
     void showVersionMessage();
     void openUserRights();
+    void openWebConsole();
+    void openOnlineUpdate();
 
     Clock& clock_;
     const AppContext& ctx_;
@@ -128,6 +133,8 @@ private:
     std::unique_ptr<StationTableSource> source_;
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<MainCommands> commands_;
+    std::unique_ptr<SystemNetwork> network_;
+    std::unique_ptr<WebPublisher> publisher_;
     MainScreenSettings settings_;
 
     QWidget* central_ = nullptr;

@@ -92,6 +92,7 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
     label5_ = wrappedLabel(QString(), this);
     label6_ = wrappedLabel(QString(), this);
     web_ = wrappedLabel(QString(), this);
+    web_->setCursor(Qt::PointingHandCursor);
     relay_ = wrappedLabel(QString(), this);
     relay_->setCursor(Qt::PointingHandCursor);
     backup_ = wrappedLabel(QString(), this);
@@ -120,6 +121,7 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
                        static_cast<QWidget*>(port_), static_cast<QWidget*>(label7_),
                        static_cast<QWidget*>(relay_)})
         w->installEventFilter(this);
+    web_->installEventFilter(this);
 
     connect(stopRelays_, &QPushButton::clicked, this, &RightPanel::stopRelaysClicked);
     connect(exit_, &QPushButton::clicked, this, &RightPanel::exitClicked);
@@ -175,6 +177,8 @@ bool RightPanel::eventFilter(QObject* watched, QEvent* event)
             emit alarmLabelClicked();
         else if (watched == relay_)
             emit relayLabelClicked();
+        else if (watched == web_)
+            emit webLabelClicked();
         else
             emit systemParametersClicked();
         return true;

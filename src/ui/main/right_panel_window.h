@@ -44,6 +44,7 @@ signals:
     void portLabelClicked();
     void alarmLabelClicked();
     void relayLabelClicked();
+    void webLabelClicked();
     void stopRelaysClicked();
     void exitClicked();
 
