@@ -13,6 +13,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  # checks the written desktop autostart entry in the tests
+  desktop-file-utils
 )
 
 missing=()

@@ -17,3 +17,10 @@ SingleInstanceGuard::~SingleInstanceGuard()
     if (acquired_)
         lock_->unlock();
 }
+
+void SingleInstanceGuard::release()
+{
+    if (acquired_)
+        lock_->unlock();
+    acquired_ = false;
+}
