@@ -8,6 +8,7 @@ if(CORVEXA_WITH_WIDGETS)
   corvexa_test(restart DIR ${CMAKE_CURRENT_LIST_DIR} UI DEPS core_shell)
   target_compile_definitions(test_restart PRIVATE
     CORVEXA_PROGRAM="$<TARGET_FILE:corvexa>"
-    RESTART_PROBE="$<TARGET_FILE:restart_probe>")
+    RESTART_PROBE="$<TARGET_FILE:restart_probe>"
+    CORVEXA_USER_UNIT="${PROJECT_SOURCE_DIR}/scripts/systemd/corvexa.service")
   add_dependencies(test_restart corvexa restart_probe)
 endif()
