@@ -159,6 +159,29 @@ TEST_F(ShellServicesTest, FactoryModeStopsTheTimerWhileItsWindowIsOpen)
     EXPECT_TRUE(window->acquisition().scheduler().tickRunning());
 }
 
+TEST_F(ShellServicesTest, FactoryModeIsNotOpenedInsideARunningPatrol)
+{
+    useDemoSite();
+    open(u8("vatic"));
+    window->showFactoryExtras();
+    bool busy = false;
+    bool factoryOpened = false;
+    clock.singleShot(62 * 1000, [&] {
+        busy = window->acquisition().deviceBusy();
+        // Should the window open, this closes it again and tells.
+        QTimer::singleShot(0, [&] {
+            if (auto* factory = qobject_cast<FrmFactory*>(QApplication::activeModalWidget())) {
+                factoryOpened = true;
+                factory->done(0);
+            }
+        });
+        window->factoryMenu()->trigger();
+    });
+    idle(70 * 1000);
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(factoryOpened);
+}
+
 TEST_F(ShellServicesTest, SupportEntriesOpenTheConfiguredAddresses)
 {
     writeStations({"1;1001;1500;1500;;11111111;1"});

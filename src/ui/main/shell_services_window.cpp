@@ -45,6 +45,10 @@ ProgramCommand MainShellServices::unattendedCommand() const
 void MainShellServices::openFactoryMode()
 {
     Acquisition& acquisition = main_.acquisition();
+    // Asked for from inside a patrol's waits: the bench exchanges would mix
+    // with the patrol's replies. Ignored, as every device command is then.
+    if (acquisition.deviceBusy())
+        return;
     // No patrol, clock or watchdog work while devices are on the bench.
     acquisition.scheduler().stopTick();
     FrmFactory dialog(
