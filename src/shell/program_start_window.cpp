@@ -24,8 +24,8 @@ void ProgramStart::releaseInstanceLock()
 
 void ProgramStart::retakeInstanceLock()
 {
-    guard_ = std::make_unique<SingleInstanceGuard>(
-        context_.filePath(SingleInstanceGuard::lockFileName()));
+    if (guard_)
+        guard_->reacquire();
 }
 
 bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> endProgram)

@@ -24,3 +24,10 @@ void SingleInstanceGuard::release()
         lock_->unlock();
     acquired_ = false;
 }
+
+bool SingleInstanceGuard::reacquire()
+{
+    if (!acquired_)
+        acquired_ = lock_->tryLock(0);
+    return acquired_;
+}

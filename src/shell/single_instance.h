@@ -26,6 +26,9 @@ public:
     // Hands the lock over: it is given up now, so that a new instance (a soft
     // restart) can take it while this process is still ending.
     void release();
+    // Takes a released lock again (the new instance could not be started);
+    // true when this process holds it afterwards.
+    bool reacquire();
 
     static QString lockFileName() { return QStringLiteral("corvexa.lock"); }
 

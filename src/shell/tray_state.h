@@ -25,9 +25,8 @@ public:
     // restored (the window then calls shown() once it is back).
     bool trayClicked() const { return trayShown_; }
 
+    // While the tray icon shows, the window is hidden and the animation runs.
     bool trayShown() const { return trayShown_; }
-    bool windowHidden() const { return trayShown_; }
-    bool animating() const { return trayShown_; }
     // The picture the window and the tray show: 0..2, or kNormalIcon.
     int iconFrame() const { return frame_; }
 

@@ -308,6 +308,18 @@ TEST(SingleInstanceHandOver, ReleasedLockIsTakenByTheNextInstanceAndKeptByIt)
     EXPECT_FALSE(third.acquired());
 }
 
+TEST(SingleInstanceHandOver, LockReleasedForAFailedStartIsTakenBack)
+{
+    TempHome home;
+    const QString path = home.path(SingleInstanceGuard::lockFileName());
+    SingleInstanceGuard guard(path);
+    guard.release();
+    EXPECT_TRUE(guard.reacquire());
+    SingleInstanceGuard second(path);
+    EXPECT_FALSE(second.acquired());
+    EXPECT_TRUE(second.anotherInstanceRuns());
+}
+
 TEST(SupportLinks, MailAndPageComeFromTheSettings)
 {
     TempHome home;
