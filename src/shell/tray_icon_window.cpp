@@ -46,6 +46,15 @@ void TrayIconControl::windowStateChanged()
         tray_->setToolTip(services_texts::trayToolTip());
         tray_->show();
         window_->hide();
+        // showMinimized() shows the window again once the state has changed:
+        // hide it once more after that.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (state_.trayShown() && window_)
+                    window_->hide();
+            },
+            Qt::QueuedConnection);
         stopTimer();
         timer_ = clock_.repeating(TrayState::kTickMs, [this] { tick(); });
         return;

@@ -6,11 +6,13 @@
 #include "device/simulator/device_frames.h"
 #include "factory/factory_window.h"
 #include "shell/show_msg_window.h"
+#include "shell/tray_icon_window.h"
 #include "ui/main/shell_services_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -180,6 +182,58 @@ TEST_F(ShellServicesTest, FactoryModeIsNotOpenedInsideARunningPatrol)
     idle(70 * 1000);
     ASSERT_TRUE(busy);
     EXPECT_FALSE(factoryOpened);
+}
+
+TEST_F(ShellServicesTest, MenuEntriesOpenTheirWindows)
+{
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open(u8("vatic"));
+    window->showFactoryExtras();
+    struct Case {
+        MainCommand command;
+        const char* objectName;
+        const char* title;
+    };
+    const Case cases[] = {
+        {MainCommand::SoftRestartSettings, "Frm_SoftResetSetting", "软件连续运行安全处理："},
+        {MainCommand::About, "frmAbout", "关于 Corvexa"},
+        {MainCommand::FactoryMode, "frm_factory", "工厂调试模式"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectName);
+        QString name, title;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                name = modal->objectName();
+                title = modal->windowTitle();
+                static_cast<QDialog*>(modal)->done(0);
+            }
+        });
+        window->action(c.command)->trigger();
+        EXPECT_EQ(name, u8(c.objectName));
+        EXPECT_EQ(title, u8(c.title));
+    }
+}
+
+TEST_F(ShellServicesTest, MinimisedMainScreenGoesToTheTrayAndComesBackOnAClick)
+{
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    TrayIconControl* tray = window->shellServices()->tray();
+    tray->trayAvailable = [] { return true; };
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_NE(tray->trayIcon(), nullptr);
+    EXPECT_TRUE(tray->trayIcon()->isVisible());
+    EXPECT_TRUE(window->isHidden());
+    idle(1000);
+    EXPECT_EQ(tray->state().iconFrame(), 1) << "five ticks: pictures 0, 1, 2, 0, 1";
+
+    tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(tray->trayIcon()->isVisible());
+    EXPECT_EQ(window->windowIcon().cacheKey(), tray->normalIcon().cacheKey());
 }
 
 TEST_F(ShellServicesTest, SupportEntriesOpenTheConfiguredAddresses)
