@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,45 +63,76 @@ std::optional<QStringList> commandLineOf(qint64 pid)
     return args;
 }
 
+// The running process started with exactly these arguments (the ProgramFolder
+// is a fresh temporary folder, so no other process has them), or 0.
+qint64 processWith(const QStringList& expected)
+{
+    const QStringList pids = QDir(u8("/proc")).entryList({u8("[0-9]*")}, QDir::Dirs);
+    for (const QString& p : pids) {
+        const std::optional<QStringList> args = commandLineOf(p.toLongLong());
+        if (args && args->mid(1) == expected)
+            return p.toLongLong();
+    }
+    return 0;
+}
+
+// Whether a process holds a file of this name open (the single-instance lock
+// is held open for the whole run).
+bool holdsFileNamed(qint64 pid, const QString& name)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().endsWith(QLatin1Char('/') + name))
+            return true;
+    }
+    return false;
+}
+
+// The probe: `program` is the executable to restart into, or "--check".
+QProcess* probe(QObject* parent, const QString& program, const QString& folder)
+{
+    auto* process = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u8("QT_QPA_PLATFORM"), u8("offscreen"));
+    env.remove(u8("CORVEXA_HOME"));
+    process->setProcessEnvironment(env);
+    process->start(u8(RESTART_PROBE), {program, u8("autorun"), u8("--home"), folder,
+                                        u8("--simulator")});
+    return process;
+}
+
 TEST(RealRestart, NewInstanceTakesOverTheProgramFolderAlone)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString folder = home.path() + u8("/");
-    const QString lockPath = folder + SingleInstanceGuard::lockFileName();
+    const QStringList restartArgs{u8("autorun"), u8("--home"), folder, u8("--simulator")};
+    QObject owner;
 
-    QProcess old;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u8("QT_QPA_PLATFORM"), u8("offscreen"));
-    env.remove(u8("CORVEXA_HOME"));
-    old.setProcessEnvironment(env);
-    old.start(u8(RESTART_PROBE), {u8(CORVEXA_PROGRAM), u8("autorun"), u8("--home"), folder,
-                                   u8("--simulator")});
-    ASSERT_TRUE(old.waitForFinished(60000));
-    ASSERT_EQ(old.exitCode(), 0) << old.readAllStandardError().toStdString();
+    QProcess* old = probe(&owner, u8(CORVEXA_PROGRAM), folder);
+    ASSERT_TRUE(old->waitForFinished(60000));
+    ASSERT_EQ(old->exitCode(), 0) << old->readAllStandardError().toStdString();
 
-    // The new instance holds the lock of the ProgramFolder.
+    // The program itself runs on the folder now, started with autorun.
     qint64 pid = 0;
-    const bool locked = waitFor(
-        [&] {
-            QString host, app;
-            QLockFile probe(lockPath);
-            return probe.getLockInfo(&pid, &host, &app) && pid > 0 && commandLineOf(pid);
-        },
-        30000);
-    ASSERT_TRUE(locked) << "no new instance took the lock";
+    ASSERT_TRUE(waitFor([&] { return (pid = processWith(restartArgs)) != 0; }, 30000))
+        << "no new instance was started";
+    // Whatever fails below, the instance this test caused ends with it.
+    const std::unique_ptr<void, std::function<void(void*)>> endIt(
+        &pid, [pid](void*) { ::kill(pid_t(pid), SIGTERM); });
     const std::optional<QStringList> args = commandLineOf(pid);
     ASSERT_TRUE(args.has_value());
-    EXPECT_EQ(args->mid(1),
-              (QStringList{u8("autorun"), u8("--home"), folder, u8("--simulator")}));
     EXPECT_EQ(QFileInfo(args->first()).canonicalFilePath(),
               QFileInfo(u8(CORVEXA_PROGRAM)).canonicalFilePath());
-    EXPECT_NE(pid, old.processId());
 
-    // A third start on the same folder is refused while it runs.
-    SingleInstanceGuard third(lockPath);
-    EXPECT_FALSE(third.acquired());
-    EXPECT_TRUE(third.anotherInstanceRuns());
+    // It takes the single-instance lock; a further start on the folder is then
+    // refused (the probe's start-up is the program's own).
+    EXPECT_TRUE(waitFor(
+        [&] { return holdsFileNamed(pid, SingleInstanceGuard::lockFileName()); }, 30000));
+    QProcess* third = probe(&owner, u8("--check"), folder);
+    ASSERT_TRUE(third->waitForFinished(30000));
+    EXPECT_EQ(third->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(third->readAllStandardError()).contains(u8("本程序已有实例运行")));
 
     // Ended by the test.
     ::kill(pid_t(pid), SIGTERM);

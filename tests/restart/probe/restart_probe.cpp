@@ -1,7 +1,10 @@
 // restart_probe PROGRAM [the program's own arguments]: starts up as the
 // program does, and as soon as the main screen is up asks for the soft
 // restart, with PROGRAM as the executable to start. Ends with 0 when the new
-// instance was started, 3 when not.
+// instance was started, 3 when not, 1 (with the message on stderr) when
+// another instance already runs on the ProgramFolder.
+// restart_probe --check [arguments]: only the single-instance check of the
+// start-up; 1 as above, 4 when no other instance runs.
 #include "common/clock.h"
 #include "shell/program_start_window.h"
 #include "ui/main/main_launcher_window.h"
@@ -10,6 +13,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +26,9 @@ int main(int argc, char** argv)
     const QString program = arguments.takeAt(1);
 
     ProgramStart start(arguments);
+    start.showMessage = [](const QString& text, const QString&) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    };
     MainScreenHost host(realClock(), start.context(), start.options(),
                         [] { QCoreApplication::exit(0); });
     host.releaseInstanceLock = [&start] { start.releaseInstanceLock(); };
@@ -29,6 +37,8 @@ int main(int argc, char** argv)
         return 2;
     if (!start.begin(host, [] { QCoreApplication::exit(0); }))
         return 1;
+    if (program == QLatin1String("--check"))
+        return 4;
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
