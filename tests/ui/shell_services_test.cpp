@@ -78,6 +78,22 @@ TEST_F(ShellServicesTest, SoftRestartAfterTheLimitStartsTheSameProgramAndEnds)
     FrmShowMsg::instance()->close();
 }
 
+TEST_F(ShellServicesTest, NoMinutesMeansTwelveHours)
+{
+    writeSettings("[设置]\r\nTimeDist=手动\r\n"); // no patrol in the way
+    openForRestart("0", true);
+    // The running time counts on the wall clock: move it to just before the
+    // twelve hours are up instead of patrolling through them.
+    clock.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(20, 0, 0)));
+    idle(59 * 1000);
+    EXPECT_TRUE(steps.isEmpty());
+    idle(5 * 1000);
+    EXPECT_EQ(steps, (QStringList{u8("release lock"), u8("start")}));
+    EXPECT_EQ(startedAt.time().toString(u8("HH:mm:ss")), u8("20:01:03"));
+    EXPECT_EQ(ended, 1);
+    FrmShowMsg::instance()->close();
+}
+
 TEST_F(ShellServicesTest, FailedRestartKeepsPatrollingAndTriesAgainAfterAnotherPeriod)
 {
     openForRestart("5", false);
