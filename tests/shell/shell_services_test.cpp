@@ -2,6 +2,7 @@
 #include "common/virtual_clock.h"
 #include "config/setting_keys.h"
 #include "shell/autostart.h"
+#include "shell/document_launcher.h"
 #include "shell/services_texts.h"
 #include "shell/single_instance.h"
 #include "shell/soft_restart.h"
@@ -343,6 +344,21 @@ TEST(SupportLinks, RemoteAssistOnlyWhenItsProgramIsInTheProgramFolder)
     // A name that leaves the ProgramFolder is not run.
     writeSetting(home.context(), keys::SupportAssistProgram, u8("../remote-assist"));
     EXPECT_EQ(remoteAssistProgram(home.context()), std::nullopt);
+}
+
+TEST(ProgramDocuments, SiteFolderFirstThenBesideTheExecutable)
+{
+    TempHome site;
+    TempHome program;
+    const QString name = u8("Corvexa-说明书.html");
+    EXPECT_EQ(findProgramDocument(site.context(), name, program.context().programFolder()),
+              QString());
+    program.writeFile(name, "<html></html>");
+    EXPECT_EQ(findProgramDocument(site.context(), name, program.context().programFolder()),
+              QFileInfo(program.path(name)).absoluteFilePath());
+    site.writeFile(name, "<html>site</html>");
+    EXPECT_EQ(findProgramDocument(site.context(), name, program.context().programFolder()),
+              QFileInfo(site.path(name)).absoluteFilePath());
 }
 
 TEST(SystemInfo, FirstInstalledToolOrNone)
