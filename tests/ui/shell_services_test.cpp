@@ -6,6 +6,7 @@
 #include "device/simulator/device_frames.h"
 #include "factory/factory_window.h"
 #include "shell/show_msg_window.h"
+#include "shell/startup_tasks.h"
 #include "shell/tray_icon_window.h"
 #include "ui/main/shell_services_window.h"
 
@@ -250,6 +251,18 @@ TEST_F(ShellServicesTest, MinimisedMainScreenGoesToTheTrayAndComesBackOnAClick)
     EXPECT_FALSE(window->isMinimized());
     EXPECT_FALSE(tray->trayIcon()->isVisible());
     EXPECT_EQ(window->windowIcon().cacheKey(), tray->normalIcon().cacheKey());
+}
+
+TEST_F(ShellServicesTest, VersionMessageNamesTheVersionWithDashes)
+{
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    window->action(MainCommand::VersionInfo)->trigger();
+    const ProgramVersion v = programVersion();
+    EXPECT_EQ(messages, QStringList{u8("软件版本号：|版本：【 %1-%2-%3】\r\n\r\n")
+                                        .arg(v.major)
+                                        .arg(v.minor)
+                                        .arg(v.revision)});
 }
 
 TEST_F(ShellServicesTest, SupportEntriesOpenTheConfiguredAddresses)
