@@ -45,6 +45,8 @@ FrmFactory::FrmFactory(UsbLink& link, std::function<void()> adapterCheck,
     auto makeButton = [this](const QString& name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
+        // Enter in a field must not press some button that writes to a device.
+        b->setAutoDefault(false);
         buttons_.push_back(b);
         return b;
     };
@@ -106,7 +108,6 @@ FrmFactory::FrmFactory(UsbLink& link, std::function<void()> adapterCheck,
     collectorLayout->addWidget(rateBox);
 
     QPushButton* exit = makeButton(QStringLiteral("Cmd_Exit"), T::exitButton());
-    exit->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(adapterBox);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -158,6 +159,13 @@ TEST_F(ShellServicesTest, FactoryModeStopsTheTimerWhileItsWindowIsOpen)
         EXPECT_EQ(factory->Txt_Id()->text(), u8("1000"));
         EXPECT_EQ(factory->Txt_spqID()->text(), u8("10000000"));
         EXPECT_EQ(factory->Combo1()->currentText(), u8("2400"));
+        // Enter in a field presses no button: nothing reaches the bus.
+        const int framesBefore = int(simulator().receivedFrames().size());
+        factory->Txt_Id()->setFocus();
+        QTest::keyClick(factory->Txt_Id(), Qt::Key_Return);
+        QTest::keyClick(factory->Txt_spqID(), Qt::Key_Return);
+        EXPECT_EQ(int(simulator().receivedFrames().size()), framesBefore);
+        EXPECT_TRUE(factory->isVisible());
         // The demo bus has six collectors: the broadcast answers collide.
         factory->button(u8("Cmd_广播"))->click();
         broadcastResult = factory->Text1(0)->text();
@@ -223,6 +231,7 @@ TEST_F(ShellServicesTest, MenuEntriesOpenTheirWindows)
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 name = modal->objectName();
                 title = modal->windowTitle();
+                keepScreenshot(modal, u8("menu-") + name + u8(".png"));
                 static_cast<QDialog*>(modal)->done(0);
             }
         });
