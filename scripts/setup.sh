@@ -14,7 +14,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
-  # the Debian package and its checks
+  # the Debian package and its checks; desktop-file-validate also checks the
+  # written autostart entry in the tests
   dpkg-dev lintian desktop-file-utils
   libssl-dev  # libcrypto: signature check of downloaded updaters
 )

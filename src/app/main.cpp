@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     ProgramStart start(QApplication::arguments());
     MainScreenHost mainScreen(realClock(), start.context(), start.options(),
                               [] { QCoreApplication::exit(0); });
+    mainScreen.releaseInstanceLock = [&start] { start.releaseInstanceLock(); };
+    mainScreen.retakeInstanceLock = [&start] { start.retakeInstanceLock(); };
     const QString busError = mainScreen.prepareDevices();
     if (!busError.isEmpty()) {
         std::fprintf(stderr, "corvexa: %s\n", busError.toLocal8Bit().constData());

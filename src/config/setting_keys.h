@@ -85,6 +85,11 @@ inline const SettingKey RelayControlUsed = appKey(u"JDQ_Ctl", u"used", u"0");
 inline const SettingKey DefaultScript = appKey(u"scrFile", u"default", u"");
 // Menu check mark "True"/"False": start with the desktop session.
 inline const SettingKey AutorunUsed = appKey(u"autorun", u"used", u"False");
+// Help menu: the vendor's support mail address, remote-connection page and the
+// remote-assistance program of the ProgramFolder.
+inline const SettingKey SupportMail = appKey(u"support", u"mail", u"support@quorvane.com");
+inline const SettingKey SupportRemotePage = appKey(u"support", u"remote", u"https://www.quorvane.com/remote");
+inline const SettingKey SupportAssistProgram = appKey(u"support", u"assist", u"remote-assist");
 // ---- ExtraSettings -----------------------------------------------------------------------------
 // Air temperature for the quick report: station ("0" = none) and its sensor 1-8.
 inline const SettingKey AirStation = extraKey(u"GAS", u"A", kNoDefault);

@@ -1,13 +1,28 @@
 #include "shell/document_launcher.h"
 
+#include "shell/program_command.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
+QString findProgramDocument(const AppContext& ctx, const QString& bareName,
+                            const QString& programDirectory)
+{
+    for (const QString& path :
+         {ctx.filePath(bareName), programDirectory + QLatin1Char('/') + bareName}) {
+        const QFileInfo file(path);
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return QString();
+}
+
 bool openProgramDocument(const AppContext& ctx, const QString& bareName)
 {
-    const QFileInfo file(ctx.filePath(bareName));
-    if (!file.isFile())
+    const QString path =
+        findProgramDocument(ctx, bareName, QFileInfo(programExecutable()).absolutePath());
+    if (path.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

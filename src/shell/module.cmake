@@ -11,3 +11,11 @@ if(CORVEXA_WITH_WIDGETS)
   target_sources(ui_shell PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sound/play_wav.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sound/play_wav.h)
 endif()
+# The documents of the help entries lie beside the executable, in the
+# ProgramFolder of a build; packaging takes them from the same list.
+file(GLOB shell_documents CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/documents/*)
+foreach(doc ${shell_documents})
+  get_filename_component(doc_name ${doc} NAME)
+  configure_file(${doc} ${CMAKE_CURRENT_BINARY_DIR}/${doc_name} COPYONLY)
+endforeach()
+set_property(GLOBAL PROPERTY CORVEXA_SHELL_DOCUMENTS ${shell_documents})

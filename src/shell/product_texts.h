@@ -25,9 +25,19 @@ inline QString maker()
 {
     return QStringLiteral("Quorvane 测控技术");
 }
+// The shipped documents of the ProgramFolder: the user manual, the reference
+// of the script language and the description of the script objects.
 inline QString userManual()
 {
-    return QStringLiteral("Corvexa-说明书.doc");
+    return QStringLiteral("Corvexa-说明书.html");
+}
+inline QString vbscriptReference()
+{
+    return QStringLiteral("vbscrip5.html");
+}
+inline QString scriptObjectsHelp()
+{
+    return QStringLiteral("helpThisScr.txt");
 }
 
 } // namespace product

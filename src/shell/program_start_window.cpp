@@ -16,6 +16,18 @@ ProgramStart::ProgramStart(const QStringList& arguments)
 
 ProgramStart::~ProgramStart() = default;
 
+void ProgramStart::releaseInstanceLock()
+{
+    if (guard_)
+        guard_->release();
+}
+
+void ProgramStart::retakeInstanceLock()
+{
+    if (guard_)
+        guard_->reacquire();
+}
+
 bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> endProgram)
 {
     QDir().mkpath(context_.programFolder());

@@ -28,6 +28,11 @@ public:
 
     StartupFlow* flow() const { return flow_.get(); }
 
+    // The soft restart hands the single-instance lock to the new instance, and
+    // takes it back when that one could not be started.
+    void releaseInstanceLock();
+    void retakeInstanceLock();
+
 private:
     AppContext context_;
     StartOptions options_;

@@ -17,3 +17,17 @@ SingleInstanceGuard::~SingleInstanceGuard()
     if (acquired_)
         lock_->unlock();
 }
+
+void SingleInstanceGuard::release()
+{
+    if (acquired_)
+        lock_->unlock();
+    acquired_ = false;
+}
+
+bool SingleInstanceGuard::reacquire()
+{
+    if (!acquired_)
+        acquired_ = lock_->tryLock(0);
+    return acquired_;
+}

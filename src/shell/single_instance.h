@@ -23,6 +23,13 @@ public:
     // about other instances: the program then starts unguarded.
     bool anotherInstanceRuns() const { return anotherInstanceRuns_; }
 
+    // Hands the lock over: it is given up now, so that a new instance (a soft
+    // restart) can take it while this process is still ending.
+    void release();
+    // Takes a released lock again (the new instance could not be started);
+    // true when this process holds it afterwards.
+    bool reacquire();
+
     static QString lockFileName() { return QStringLiteral("corvexa.lock"); }
 
 private:

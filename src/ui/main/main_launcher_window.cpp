@@ -1,6 +1,7 @@
 #include "main_launcher_window.h"
 
 #include "main_window.h"
+#include "shell_services_window.h"
 
 #include "ui/main/model/demo_home.h"
 
@@ -53,6 +54,9 @@ void MainScreenHost::loadMainScreen(const QString& loginPassword)
         }
         endProgram_();
     };
+    main_->shellServices()->startOptions = options_;
+    main_->shellServices()->releaseInstanceLock = releaseInstanceLock;
+    main_->shellServices()->retakeInstanceLock = retakeInstanceLock;
     if (options_.quitAfterFirstPaint) {
         QObject::connect(main_.get(), &FrmMain::firstPainted, [this] {
             std::fprintf(stderr, "main screen painted %lld ms after start-up began\n",

@@ -30,6 +30,10 @@ public:
     void showFactoryExtras() override;
 
     FrmMain* mainWindow() const { return main_.get(); }
+
+    // The hand-over of the single-instance lock at a soft restart.
+    std::function<void()> releaseInstanceLock;
+    std::function<void()> retakeInstanceLock;
     DeviceSession* devices() const { return devices_.get(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "map_canvas_window.h"
 #include "right_panel_window.h"
+#include "shell_services_window.h"
 #include "status_panels_window.h"
 #include "usb_status_window.h"
 
@@ -15,6 +16,7 @@
 #include "shell/show_msg_window.h"
 #include "shell/sound/play_wav.h"
 #include "shell/startup_tasks.h"
+#include "shell/tray_icon_window.h"
 #include "shell/ui_units.h"
 #include "shell/user_rights_dialog.h"
 #include "storage/measurement_store.h"
@@ -110,6 +112,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     connect(right_, &RightPanel::webLabelClicked, this,
             [this] { runCommand(MainCommand::WebConsole); });
 
+    shell_ = new MainShellServices(*this, clock_, ctx_, link_);
     buildCommands();
     buildMenus();
     resize(1024, 740);
@@ -156,6 +159,13 @@ void FrmMain::buildCommands()
                          [this] { CurveWindow::open(clock_, ctx_, table_, this); });
     commands_->setAction(C::WebConsole, [this] { openWebConsole(); });
     commands_->setAction(C::OnlineUpdate, [this] { openOnlineUpdate(); });
+    commands_->setAction(C::FactoryMode, [this] { shell_->openFactoryMode(); });
+    commands_->setAction(C::AutoStart, [this] { shell_->toggleAutoStart(); });
+    commands_->setAction(C::SoftRestartSettings, [this] { shell_->openSoftResetSettings(); });
+    commands_->setAction(C::Support, [this] { shell_->openSupportMail(); });
+    commands_->setAction(C::RemoteLink, [this] { shell_->openRemoteLink(); });
+    commands_->setAction(C::RemoteAssist, [this] { shell_->startRemoteAssist(); });
+    commands_->setAction(C::About, [this] { shell_->openAbout(); });
 }
 
 void FrmMain::buildMenus()
@@ -380,6 +390,8 @@ void FrmMain::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         tip_->closeTip();
+    if (event->type() == QEvent::WindowStateChange)
+        shell_->tray()->windowStateChanged();
     QMainWindow::changeEvent(event);
 }
 
@@ -407,6 +419,11 @@ bool FrmMain::ExitProgram()
     if (endProgram)
         endProgram(acquisition_->deviceBusy());
     return true;
+}
+
+void FrmMain::ResetSoft()
+{
+    shell_->ResetSoft();
 }
 
 bool FrmMain::CheckRight(int right)

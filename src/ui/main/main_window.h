@@ -21,6 +21,7 @@
 
 class FrmMyTip;
 class FrmUsb;
+class MainShellServices;
 class MapCanvas;
 class QPlainTextEdit;
 class QScrollBar;
@@ -63,7 +64,7 @@ public:
     void showMessage(const QString& text, const QString& title) override;
     void PlayWav(const QString& filePath) override;
     void AutoRunRelays() override {}
-    void ResetSoft() override {}
+    void ResetSoft() override;
     void PublishReading(const QString& record) override;
     QString ChkConnect() override;
     void keepMapCoveringFrame() override;
@@ -81,6 +82,7 @@ public:
     FrmUsb* usbWindow() const { return usb_; }
     FrmMyTip* tipWindow() const { return tip_; }
     FrmMsgShow* summaryWindow() const { return summary_.data(); }
+    MainShellServices* shellServices() const { return shell_; }
     QScrollBar* VScroll1() const { return vScroll_; }
     QScrollBar* HScroll1() const { return hScroll_; }
     QPlainTextEdit* txtDebug() const { return debug_; }
@@ -148,6 +150,7 @@ private:
     FrmUsb* usb_ = nullptr;
     FrmMyTip* tip_ = nullptr;
     QPointer<FrmMsgShow> summary_;
+    MainShellServices* shell_ = nullptr;
     QMenu* queryMenu_ = nullptr;
     QAction* factoryMenu_ = nullptr;
     std::map<MainCommand, QAction*> actions_;
