@@ -7,6 +7,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/corvexa.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/corvexa.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The documents of the help entries (user manual, script objects, language reference).
+get_property(corvexa_documents GLOBAL PROPERTY CORVEXA_SHELL_DOCUMENTS)
+install(FILES ${corvexa_documents} DESTINATION ${CMAKE_INSTALL_DATADIR}/corvexa)
 # Debian 12 keeps the rules of packages in /lib/udev/rules.d.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-corvexa-adapter.rules
         DESTINATION /lib/udev/rules.d)

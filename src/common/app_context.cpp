@@ -51,6 +51,15 @@ QString AppContext::installedBinFolder()
 #endif
 }
 
+QString AppContext::installedDataFolder()
+{
+#ifdef CORVEXA_INSTALL_DATADIR
+    return QStringLiteral(CORVEXA_INSTALL_DATADIR);
+#else
+    return QString();
+#endif
+}
+
 bool AppContext::isInstalledFolder(const QString& folder)
 {
     const QString installed = installedBinFolder();

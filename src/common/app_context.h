@@ -24,6 +24,8 @@ public:
     // build has none), whether `folder` is it, and the installed program's
     // default ProgramFolder ($XDG_DATA_HOME/corvexa, ~/.local/share/corvexa).
     static QString installedBinFolder();
+    // Where the package puts the program's shipped documents (/usr/share/corvexa).
+    static QString installedDataFolder();
     static bool isInstalledFolder(const QString& folder);
     static QString installedProgramFolder();
 

@@ -9,8 +9,11 @@
 QString findProgramDocument(const AppContext& ctx, const QString& bareName,
                             const QString& programDirectory)
 {
+    // The ProgramFolder's own copy first, then the one beside the executable (a
+    // build tree), then the installed package's.
     for (const QString& path :
-         {ctx.filePath(bareName), programDirectory + QLatin1Char('/') + bareName}) {
+         {ctx.filePath(bareName), programDirectory + QLatin1Char('/') + bareName,
+          AppContext::installedDataFolder() + QLatin1Char('/') + bareName}) {
         const QFileInfo file(path);
         if (file.isFile())
             return file.absoluteFilePath();
