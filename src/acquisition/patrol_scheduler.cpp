@@ -5,6 +5,7 @@
 #include "acquisition/utf8_text.h"
 #include "common/text_number.h"
 #include "config/setting_keys.h"
+#include "storage/store_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,8 @@ bool copyMeasurementStoreToBackup(const AppContext& app, const QDateTime& now)
         folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMddHHmm")) + u8(".mdb");
     if (QFile::exists(target))
         return false;
-    return QFile::copy(app.measurementStoreFile(), target);
+    // Through the engine: a consistent snapshot even while a reading is written.
+    return copyStoreFile(app.measurementStoreFile(), target).ok();
 }
 
 PatrolScheduler::PatrolScheduler(const AcquisitionContext& context, PatrolRunner& patrol,

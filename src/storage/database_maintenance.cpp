@@ -1,6 +1,7 @@
 // Whole-file operations: compaction into a new file, integrity check, and the
 // rebuild of a damaged file from what can still be read.
 #include "storage/database.h"
+#include "storage/store_copy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,7 +157,9 @@ DbStatus repairDatabase(const QString& path)
         QFile::remove(rebuilt);
         return {QStringLiteral("%1: the file cannot be rebuilt").arg(path)};
     }
-    if (!QFile::remove(path) || !QFile::rename(rebuilt, path))
-        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one").arg(path)};
+    // Renamed over the damaged file: the store is never missing, not even for a moment.
+    if (const DbStatus replaced = replaceFile(rebuilt, path); !replaced.ok())
+        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one (%2)")
+                    .arg(path, replaced.error)};
     return {};
 }
