@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
 #include "right_panel_window.h"
@@ -16,6 +17,8 @@
 #include "shell/startup_tasks.h"
 #include "shell/ui_units.h"
 #include "shell/user_rights_dialog.h"
+#include "shell/login_roles.h"
+#include "storage/data_maintenance_window.h"
 #include "storage/measurement_store.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
@@ -138,6 +141,27 @@ void FrmMain::buildCommands()
     commands_->setAction(C::HelpContents,
                          [this] { openProgramDocument(ctx_, product::userManual()); });
     commands_->setAction(C::VersionInfo, [this] { showVersionMessage(); });
+    commands_->setAction(C::DataMaintenance, [this] {
+        QStringList records;
+        for (int slot : table_.presentSlots())
+            records << table_.record(slot)->format();
+        FrmDataMaintenance window(
+            ctx_, records, [this] { return clock_.now(); },
+            [this] { acquisition_->scheduler().stopTick(); },
+            [this] { acquisition_->scheduler().startTick(); }, this);
+        window.exec();
+    });
+    commands_->setAction(C::BackupRetrieval, [this] {
+        const BackupOpening opening = openBackupRetrieval(*source_, table_.selectedSlot());
+        if (!opening.ok()) {
+            showMessage(opening.message, opening.title);
+            return;
+        }
+        FrmGetBakFromCjqByDt window(acquisition_->context(), acquisition_->scheduler(), opening,
+                                    loginPassword_ == factoryPassword(), this);
+        window.deviceBusy = [this] { return acquisition_->deviceBusy(); };
+        window.exec();
+    });
 }
 
 void FrmMain::buildMenus()
