@@ -13,6 +13,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  # the sqlite3 shell: the compaction benchmark compares with its VACUUM INTO
+  sqlite3
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "acquisition/patrol_scheduler.h"
 
 #include "acquisition/adapter_commands.h"
+#include "acquisition/auto_backup_interval.h"
 #include "acquisition/patrol_interval.h"
 #include "acquisition/utf8_text.h"
 #include "common/text_number.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kBackupMinute = 2;
-constexpr int kDefaultBackupHours = 12;
 constexpr int kDefaultRestartMinutes = 720;
 constexpr int kShortestRestartMinutes = 5;
 constexpr int kIndicatorEveryFlashTicks = 5;
@@ -145,9 +145,7 @@ void PatrolScheduler::automaticPatrol()
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)
 {
-    int hours = leadingInt(readSetting(ctx_.app, keys::AutoBakT));
-    if (hours == 0)
-        hours = kDefaultBackupHours;
+    const int hours = autoBackupHours(ctx_.app);
     const int hour = now.time().hour();
     if (now.time().minute() != kBackupMinute || hour % hours != 0) {
         backupDone_ = false;

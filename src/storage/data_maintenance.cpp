@@ -162,23 +162,29 @@ void DataMaintenance::backupSettings()
         report(T::done());
 }
 
+QString DataMaintenance::chooseBackup(const QString& store, StoreFileKind wanted,
+                                      const QString& proposed)
+{
+    const QString path = host_.openFileName(T::openTitle(), T::openFilter(), proposed);
+    QString refusal;
+    if (path.isEmpty())
+        refusal = T::noFileName();
+    else if (refusal = refusalOf(identifyStoreFile(path), wanted); refusal.isEmpty() &&
+                                                                   sameFile(path, store))
+        refusal = T::backupIsStore();
+    if (!refusal.isEmpty()) {
+        host_.message(refusal, T::promptTitle());
+        return {};
+    }
+    return path;
+}
+
 void DataMaintenance::mergeReadings()
 {
-    const QString path = host_.openFileName(T::openTitle(), T::openFilter(), QString());
-    if (path.isEmpty()) {
-        host_.message(T::noFileName(), T::promptTitle());
-        return;
-    }
-    if (const QString refusal = refusalOf(identifyStoreFile(path), StoreFileKind::Measurement);
-        !refusal.isEmpty()) {
-        host_.message(refusal, T::promptTitle());
-        return;
-    }
     const QString store = app_.measurementStoreFile();
-    if (sameFile(path, store)) {
-        host_.message(T::backupIsStore(), T::promptTitle());
+    const QString path = chooseBackup(store, StoreFileKind::Measurement, QString());
+    if (path.isEmpty())
         return;
-    }
     TickStopped tick(host_);
     const MergeOutcome outcome = mergeReadingsFrom(store, path, progressOf(T::progressMerge()));
     if (!outcome.ok()) {
@@ -192,20 +198,9 @@ void DataMaintenance::restoreSettings()
 {
     const QString store = app_.settingsStoreFile();
     const QString path =
-        host_.openFileName(T::openTitle(), T::openFilter(), QFileInfo(store).fileName());
-    if (path.isEmpty()) {
-        host_.message(T::noFileName(), T::promptTitle());
+        chooseBackup(store, StoreFileKind::Settings, QFileInfo(store).fileName());
+    if (path.isEmpty())
         return;
-    }
-    if (const QString refusal = refusalOf(identifyStoreFile(path), StoreFileKind::Settings);
-        !refusal.isEmpty()) {
-        host_.message(refusal, T::promptTitle());
-        return;
-    }
-    if (sameFile(path, store)) {
-        host_.message(T::backupIsStore(), T::promptTitle());
-        return;
-    }
     TickStopped tick(host_);
     QString safety;
     if (QFileInfo::exists(store)) {

@@ -74,6 +74,9 @@ private:
     // One backup copy with its dialog loop; false when it failed (reported).
     enum class CopyResult { Copied, Cancelled, Failed };
     CopyResult backupCopy(const QString& file);
+    // The open-file dialog for a backup of the kind `wanted`; the chosen path,
+    // or "" when cancelled or refused (the reason is shown).
+    QString chooseBackup(const QString& store, StoreFileKind wanted, const QString& proposed);
     bool administratorConfirmed();
     // Writes the safety copy of `file`; its path, or nothing (reported).
     std::optional<QString> safetyCopy(const QString& file, bool damaged = false);

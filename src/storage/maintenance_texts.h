@@ -205,4 +205,21 @@ inline QString progressTidy()
     return QStringLiteral("正在整理数据库……");
 }
 
+// The interval of the automatic backup (main screen menu "启用数据自动备份").
+inline QString autoBackupQuestion(const QString& programFolder, int hours)
+{
+    return QStringLiteral("数据备份功能总是开启的，默认每日１２：０２及０：０２，\r\n"
+                          "数据将自动备份到以下文件夹中：\r\n“") +
+           programFolder + QStringLiteral("dataBAK/”。\r\n\r\n你的上次设置值是") +
+           QString::number(hours) + QStringLiteral("小时，需要修改吗？");
+}
+inline QString autoBackupPrompt()
+{
+    return QStringLiteral("请输入自动备份的间隔时间（小时）");
+}
+inline QString settingsTitle()
+{
+    return QStringLiteral("设置");
+}
+
 } // namespace maintenance_texts

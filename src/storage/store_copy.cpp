@@ -38,13 +38,6 @@ QString systemError(const QString& path, int error)
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-QString readOnlyUri(const QString& path)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=ro"));
-    return QString::fromUtf8(url.toEncoded());
-}
-
 // A raw engine connection closed when it goes out of scope.
 struct RawConnection {
     sqlite3* db = nullptr;
@@ -155,6 +148,8 @@ DbStatus compactStoreIntoImpl(const QString& store, const QString& target,
         return {db.errorText()};
     if (injected(FileStage::CreateNew, target))
         return {systemError(target, EROFS)};
+    // The finished copy is synced as a whole before it replaces anything.
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     VacuumProgress state{&progress};
     sqlite3_progress_handler(db.handle(), kVacuumProgressSteps, onVacuumProgress, &state);
     const bool done = db.execute(QStringLiteral("VACUUM INTO ?"), {target});
@@ -170,6 +165,13 @@ DbStatus compactStoreIntoImpl(const QString& store, const QString& target,
 }
 
 } // namespace
+
+QString readOnlyUri(const QString& path)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    return QString::fromUtf8(url.toEncoded());
+}
 
 void setFileFaultForTesting(std::function<bool(FileStage, const QString&)> fault)
 {

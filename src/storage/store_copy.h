@@ -56,6 +56,9 @@ DbStatus writeSafetyCopy(const AppContext& app, const QString& storeFile, const 
 // The unused name writeSafetyCopy gives the copy of `storeFile` at `now`.
 QString safetyCopyPath(const AppContext& app, const QString& storeFile, const QDateTime& now);
 
+// The engine's URI that opens `path` read-only (a missing file is not created).
+QString readOnlyUri(const QString& path);
+
 // What a file chosen as a backup turns out to be.
 enum class StoreFileKind {
     Missing,          // no such file

@@ -4,7 +4,6 @@
 #include "storage/measurement_sql.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -17,13 +16,6 @@ const QStringList kColumns = {
     QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
     QStringLiteral("t5"), QStringLiteral("t6"), QStringLiteral("t7"),
     QStringLiteral("t8")};
-
-QString readOnlyUri(const QString& path)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=ro"));
-    return QString::fromUtf8(url.toEncoded());
-}
 
 // One step of the merge: the backup's rows with rowids ?1 <= rowid < ?2 that
 // the store did not hold (among its rows up to rowid ?3) with every column

@@ -83,7 +83,7 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
     for (C c :
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
           C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck,
-          C::DataMaintenance, C::BackupRetrieval})
+          C::DataMaintenance, C::BackupRetrieval, C::AutoBackup})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan, C::StationCurve,
                 C::LayoutEditor, C::QuickReport, C::OnlineUpdate})

@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "acquisition/auto_backup_interval.h"
 #include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -150,6 +152,22 @@ void FrmMain::buildCommands()
             [this] { acquisition_->scheduler().stopTick(); },
             [this] { acquisition_->scheduler().startTick(); }, this);
         window.exec();
+    });
+    commands_->setAction(C::AutoBackup, [this] {
+        SetAutoBackupInterval(
+            ctx_,
+            [this](const QString& text) {
+                return QMessageBox::question(this, QString(), text,
+                                             QMessageBox::Yes | QMessageBox::No) ==
+                       QMessageBox::Yes;
+            },
+            [this](const QString& prompt, const QString& title,
+                   const QString& proposed) -> std::optional<QString> {
+                bool ok = false;
+                const QString text =
+                    QInputDialog::getText(this, title, prompt, QLineEdit::Normal, proposed, &ok);
+                return ok ? std::optional<QString>(text) : std::nullopt;
+            });
     });
     commands_->setAction(C::BackupRetrieval, [this] {
         const BackupOpening opening = openBackupRetrieval(*source_, table_.selectedSlot());
