@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 kRowsPerStep = 50000;
+constexpr qint64 kRowsPerStep = 20000;
 const QStringList kColumns = {
     QStringLiteral("MyId"), QStringLiteral("接收日期"), QStringLiteral("接收时间"),
     QStringLiteral("主地址"), QStringLiteral("站点编号"), QStringLiteral("t1"),

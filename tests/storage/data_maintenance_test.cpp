@@ -454,4 +454,48 @@ TEST_F(DataMaintenanceTest, ACompactionThatRunsOutOfSpaceLeavesTheStore)
     EXPECT_FALSE(QFile::exists(home.path("xx.tmp")));
 }
 
+// A store whose index pages are damaged: "执行整理" keeps the damaged file as it
+// was in dataBAK, rebuilds the store from its rows and repairs them.
+TEST_F(DataMaintenanceTest, TidyRebuildsADamagedStoreAndKeepsTheDamagedFile)
+{
+    std::vector<MeasurementRow> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(row(QStringLiteral("202603") +
+                               QStringLiteral("%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')) +
+                               QStringLiteral("080000"),
+                           QString::number(1 + i % 50)));
+    store.insert(many);
+    const qint64 rows = store.rowCount();
+    // Overwrite the first page of the index of the station numbers.
+    qint64 page = 0, pageSize = 0;
+    {
+        Database db = Database::open(storePath());
+        Statement s = db.prepare("SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                 "FROM sqlite_master WHERE name = '测量数据_站号_日期'");
+        ASSERT_EQ(s.step(), Statement::Step::Row);
+        page = s.int64(0);
+        pageSize = s.int64(1);
+    }
+    {
+        QFile f(storePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * pageSize);
+        f.write(QByteArray(int(pageSize), '\x11'));
+    }
+    ASSERT_FALSE(checkDatabase(storePath()).ok());
+    const QByteArray damaged = bytesOf(storePath());
+
+    maintenance().tidy();
+
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(T::done() + "\r\n数据库检查发现问题，已尽量修复："))
+        << host.messages[0].toStdString();
+    EXPECT_TRUE(checkDatabase(storePath()).ok());
+    EXPECT_EQ(store.rowCount(), rows);
+    EXPECT_EQ(store.stationRows(2).at(0).t[0], "201");
+    ASSERT_EQ(safetyCopies().size(), 1);
+    EXPECT_EQ(bytesOf(home.path("dataBAK/" + safetyCopies()[0])), damaged);
+    EXPECT_EQ(host.stops, 0);
+}
+
 } // namespace
