@@ -323,4 +323,49 @@ TEST_F(BackupRetrievalTest, OpeningNeedsAnEnabledWellFormedStation)
     EXPECT_EQ(o.chosen, 2);
 }
 
+// The demo as a site engineer tries it: patrols every 30 minutes, the USB line
+// unplugged from 09:10 to 11:10, then the gaps are ticked and read back. Every
+// half hour of the morning then holds exactly one reading of the station.
+TEST_F(BackupRetrievalTest, TwoHoursUnpluggedThenTheGapsAreFilledWithoutDuplicates)
+{
+    startWith(collector1234({20, 21, 22, 23, 24, 25, 26, 27}));
+    model.setIntervalCaption(u8("30 分钟"));
+    acquisition->startTimers();
+    clock.advance(70 * 60000LL); // 09:10
+    sim->unplug();
+    clock.advance(120 * 60000LL); // 11:10
+    sim->replug();
+    clock.advance(80 * 60000LL); // 12:30
+    acquisition->stopTimers();
+
+    MeasurementStore store(home.context());
+    const QDate day = clock.now().date();
+    auto held = storedSlots(store, 7, day);
+    std::vector<int> missing;
+    QStringList missingTimes;
+    for (const BackupSlot& slot : slotsOfDay(day, clock.now(), false)) {
+        if (slot.index >= 16 && !held[std::size_t(slot.index)]) {
+            missing.push_back(slot.address);
+            missingTimes << slot.start.toString("HH:mm");
+        }
+    }
+    // The half hours the line was away, and 08:00 (the first patrol was at 08:30).
+    EXPECT_EQ(missingTimes.mid(0, 4), (QStringList{"08:00", "09:30", "10:00", "10:30"}));
+    const BackupRunResult result = retrieval().run("7#", "1234", day, missing);
+    EXPECT_EQ(result.label2, u8("执行完毕。校验正确。"));
+    EXPECT_EQ(result.storedRows.size(), missing.size());
+
+    // Every half hour from 08:00 to 12:00 holds exactly one reading: a live one
+    // where the line was there, one read back in the gaps.
+    std::array<int, 48> perSlot{};
+    int readBack = 0;
+    for (const MeasurementRow& r : store.stationRowsOn(7, day)) {
+        ++perSlot[std::size_t(slotOfTime(r.time))];
+        readBack += r.collectorId == "1234A" ? 1 : 0;
+    }
+    for (int slot = 16; slot < 24; ++slot)
+        EXPECT_EQ(perSlot[std::size_t(slot)], 1) << "slot " << slot;
+    EXPECT_EQ(readBack, int(missing.size()));
+}
+
 } // namespace
