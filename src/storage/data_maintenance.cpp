@@ -268,10 +268,9 @@ void DataMaintenance::tidy()
 {
     TickStopped tick(host_);
     const QString path = app_.measurementStoreFile();
-    host_.progress(T::progressTidy(), 0, 0);
     QString outcome = T::done();
     QString safety;
-    if (const DbStatus check = checkDatabase(path); !check.ok()) {
+    if (const DbStatus check = checkStoreFile(path, progressOf(T::progressTidy())); !check.ok()) {
         // The damaged file is kept as it was before the rows that can still be
         // read are moved into a rebuilt one.
         const auto copy = safetyCopy(path, true);

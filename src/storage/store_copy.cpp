@@ -19,8 +19,8 @@ namespace {
 constexpr int kPagesPerStep = 1024;
 constexpr int kBusyTimeoutMs = 5000;
 constexpr qint64 kCopyChunk = 1 << 20;
-// Engine instructions between two progress reports of a compaction.
-constexpr int kVacuumProgressSteps = 200000;
+// Engine instructions between two progress reports of a long statement.
+constexpr int kEngineProgressSteps = 200000;
 
 std::function<bool(FileStage, const QString&)>& faultHook()
 {
@@ -126,14 +126,15 @@ void removeWithCompanions(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-struct VacuumProgress {
+// Progress of a long engine statement: a count of handler calls.
+struct EngineProgress {
     const StoreProgress* progress;
     qint64 calls = 0;
 };
 
-int onVacuumProgress(void* context)
+int onEngineProgress(void* context)
 {
-    auto* p = static_cast<VacuumProgress*>(context);
+    auto* p = static_cast<EngineProgress*>(context);
     ++p->calls;
     return (*p->progress && !(*p->progress)(p->calls, 0)) ? 1 : 0;
 }
@@ -150,8 +151,8 @@ DbStatus compactStoreIntoImpl(const QString& store, const QString& target,
         return {systemError(target, EROFS)};
     // The finished copy is synced as a whole before it replaces anything.
     db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    VacuumProgress state{&progress};
-    sqlite3_progress_handler(db.handle(), kVacuumProgressSteps, onVacuumProgress, &state);
+    EngineProgress state{&progress};
+    sqlite3_progress_handler(db.handle(), kEngineProgressSteps, onEngineProgress, &state);
     const bool done = db.execute(QStringLiteral("VACUUM INTO ?"), {target});
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
     QString error = done ? QString() : db.errorText();
@@ -306,6 +307,29 @@ StoreFileKind identifyStoreFile(const QString& path)
     if (db.hasTable(QStringLiteral("分站设置")) && db.hasTable(QStringLiteral("各站位置设置")))
         return StoreFileKind::Settings;
     return StoreFileKind::OtherDatabase;
+}
+
+DbStatus checkStoreFile(const QString& path, const StoreProgress& progress)
+{
+    Database db = Database::open(path);
+    if (!db.isOpen())
+        return {db.errorText()};
+    EngineProgress state{&progress};
+    sqlite3_progress_handler(db.handle(), kEngineProgressSteps, onEngineProgress, &state);
+    Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+    if (!check.isValid())
+        return {db.errorText()};
+    QStringList problems;
+    Statement::Step step;
+    while ((step = check.step()) == Statement::Step::Row) {
+        if (check.text(0) != QLatin1String("ok"))
+            problems << check.text(0);
+    }
+    if (step == Statement::Step::Error)
+        problems << check.errorText();
+    check = Statement();
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    return {problems.join(QLatin1Char('\n'))};
 }
 
 DbStatus compactStoreInto(const QString& store, const QString& target,

@@ -33,6 +33,10 @@ DbStatus copyStoreFile(const QString& source, const QString& target,
 DbStatus compactStoreInto(const QString& store, const QString& target,
                           const StoreProgress& progress = {});
 
+// The engine's full check of the store file (every page, row and index entry),
+// with progress as in compactStoreInto. ok() when sound, otherwise the problems.
+DbStatus checkStoreFile(const QString& path, const StoreProgress& progress = {});
+
 // Copies any file (settings files) to `target` by write, sync and rename. On
 // failure `target` is as it was.
 DbStatus copyFileAtomically(const QString& source, const QString& target);
