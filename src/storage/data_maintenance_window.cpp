@@ -196,7 +196,9 @@ void FrmDataMaintenance::message(const QString& text, const QString& title)
 
 void FrmDataMaintenance::progress(const QString& what, qint64 done, qint64 total)
 {
-    if (sincePaint_.isValid() && sincePaint_.elapsed() < kRepaintEveryMs && done < total)
+    // Painting costs: at most every kRepaintEveryMs, and at the end of a step.
+    const bool finished = total > 0 && done >= total;
+    if (sincePaint_.isValid() && sincePaint_.elapsed() < kRepaintEveryMs && !finished)
         return;
     sincePaint_.start();
     progressText_->setText(what);
