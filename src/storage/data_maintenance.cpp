@@ -104,11 +104,11 @@ void DataMaintenance::reportFailure(const QString& engineText)
     host_.message(T::failed() + QStringLiteral("\r\n") + T::reason(engineText), T::promptTitle());
 }
 
-std::optional<QString> DataMaintenance::safetyCopy(const QString& file, bool damaged)
+std::optional<QString> DataMaintenance::safetyCopy(const QString& file, SafetyCopy how)
 {
     QString written;
     const DbStatus copied =
-        writeSafetyCopy(app_, file, now_(), &written, progressOf(T::progressCopy()), damaged);
+        writeSafetyCopy(app_, file, now_(), &written, progressOf(T::progressCopy()), how);
     if (!copied.ok()) {
         host_.message(T::safetyCopyFailed() + QStringLiteral("\r\n") + T::reason(copied.error),
                       T::promptTitle());
@@ -204,7 +204,7 @@ void DataMaintenance::restoreSettings()
     TickStopped tick(host_);
     QString safety;
     if (QFileInfo::exists(store)) {
-        const auto copy = safetyCopy(store);
+        const auto copy = safetyCopy(store, SafetyCopy::KeepReplacedFile);
         if (!copy)
             return;
         safety = *copy;
@@ -273,7 +273,7 @@ void DataMaintenance::tidy()
     if (const DbStatus check = checkStoreFile(path, progressOf(T::progressTidy())); !check.ok()) {
         // The damaged file is kept as it was before the rows that can still be
         // read are moved into a rebuilt one.
-        const auto copy = safetyCopy(path, true);
+        const auto copy = safetyCopy(path, SafetyCopy::Bytewise);
         if (!copy)
             return;
         safety = *copy;
@@ -296,18 +296,22 @@ void DataMaintenance::compact()
     const QString path = app_.measurementStoreFile();
     const qint64 before = kilobytesOf(path);
     TickStopped tick(host_);
-    const auto safety = safetyCopy(path);
+    // The compacted file is renamed over the store, so the store as it was is
+    // kept whole under its dated name.
+    const auto safety = safetyCopy(path, SafetyCopy::KeepReplacedFile);
     if (!safety)
         return;
-    if (!quickCheckPasses(path)) {
+    const QString temporary = app_.filePath(QStringLiteral("xx.tmp"));
+    QFile::remove(temporary);
+    DbStatus compacted = compactStoreInto(path, temporary, progressOf(T::progressCompact()));
+    // A damaged store is rebuilt from the rows that can be read, then compacted.
+    if (!compacted.ok() && !quickCheckPasses(path)) {
         if (const DbStatus repaired = repairDatabase(path); !repaired.ok()) {
             reportFailure(repaired.error);
             return;
         }
+        compacted = compactStoreInto(path, temporary, progressOf(T::progressCompact()));
     }
-    const QString temporary = app_.filePath(QStringLiteral("xx.tmp"));
-    QFile::remove(temporary);
-    DbStatus compacted = compactStoreInto(path, temporary, progressOf(T::progressCompact()));
     if (compacted.ok())
         compacted = replaceFile(temporary, path);
     if (!compacted.ok()) {

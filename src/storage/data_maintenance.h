@@ -79,7 +79,8 @@ private:
     QString chooseBackup(const QString& store, StoreFileKind wanted, const QString& proposed);
     bool administratorConfirmed();
     // Writes the safety copy of `file`; its path, or nothing (reported).
-    std::optional<QString> safetyCopy(const QString& file, bool damaged = false);
+    std::optional<QString> safetyCopy(const QString& file,
+                                      SafetyCopy how = SafetyCopy::ThroughEngine);
     void report(const QString& outcome, const QString& safetyCopyPath = {});
     void reportFailure(const QString& engineText);
     StoreProgress progressOf(const QString& what);

@@ -268,13 +268,22 @@ QString safetyCopyPath(const AppContext& app, const QString& storeFile, const QD
 }
 
 DbStatus writeSafetyCopy(const AppContext& app, const QString& storeFile, const QDateTime& now,
-                         QString* written, const StoreProgress& progress, bool bytewise)
+                         QString* written, const StoreProgress& progress, SafetyCopy how)
 {
     const QString path = safetyCopyPath(app, storeFile, now);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return {QStringLiteral("%1: the folder cannot be created").arg(QFileInfo(path).absolutePath())};
-    const DbStatus copied =
-        bytewise ? copyFileAtomically(storeFile, path) : copyStoreFile(storeFile, path, progress);
+    DbStatus copied;
+    if (how == SafetyCopy::Bytewise) {
+        copied = copyFileAtomically(storeFile, path);
+    } else if (how == SafetyCopy::KeepReplacedFile && settleWriteAheadLog(storeFile) &&
+               !injected(FileStage::CreateNew, path) &&
+               ::link(QFile::encodeName(storeFile).constData(),
+                      QFile::encodeName(path).constData()) == 0) {
+        syncPath(QFileInfo(path).absolutePath(), true);
+    } else {
+        copied = copyStoreFile(storeFile, path, progress);
+    }
     if (copied.ok() && written)
         *written = path;
     return copied;

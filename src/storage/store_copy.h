@@ -52,11 +52,20 @@ QString replacementPathFor(const QString& target);
 // A dated copy of a store file in the ProgramFolder's "dataBAK" folder, made
 // before an operation that changes or replaces that file:
 // "dataBAK/<name>_yyyyMMddHHmmss.mdb" (a suffix "_2", "_3", .. when that name is
-// taken). On success `written` holds the copy's path. A damaged file, which
-// the engine may not read to its end, is copied `bytewise`.
+// taken). On success `written` holds the copy's path. How it is made:
+enum class SafetyCopy {
+    // through the engine: a consistent copy, for a file about to be changed in place;
+    ThroughEngine,
+    // byte for byte: a damaged file, which the engine may not read to its end;
+    Bytewise,
+    // the file itself under a second name, for a file about to be replaced by
+    // a rename (which leaves the old file untouched): nothing is copied. Where
+    // "dataBAK" lies on another file system it is copied through the engine.
+    KeepReplacedFile,
+};
 DbStatus writeSafetyCopy(const AppContext& app, const QString& storeFile, const QDateTime& now,
                          QString* written, const StoreProgress& progress = {},
-                         bool bytewise = false);
+                         SafetyCopy how = SafetyCopy::ThroughEngine);
 // The unused name writeSafetyCopy gives the copy of `storeFile` at `now`.
 QString safetyCopyPath(const AppContext& app, const QString& storeFile, const QDateTime& now);
 

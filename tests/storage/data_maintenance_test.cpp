@@ -347,11 +347,13 @@ TEST_F(DataMaintenanceTest, TidyRepairsTheRowsAndCompactionKeepsEveryRow)
     store.deleteStation(9);
     const auto content = contentOf(storePath());
     const qint64 before = QFileInfo(storePath()).size();
+    const QByteArray uncompacted = bytesOf(storePath());
     host = ScriptedHost();
     maintenance().compact();
     const qint64 after = QFileInfo(storePath()).size();
     EXPECT_LT(after, before);
     ASSERT_EQ(safetyCopies(), QStringList{"砼温记录2K_20260302091530.mdb"});
+    EXPECT_EQ(bytesOf(home.path("dataBAK/砼温记录2K_20260302091530.mdb")), uncompacted);
     EXPECT_EQ(host.messages.value(0),
               T::compactResult(before / 1000, after / 1000) + "\r\n" +
                   T::safetyCopyNote(home.path("dataBAK/砼温记录2K_20260302091530.mdb")));
@@ -429,29 +431,46 @@ TEST_F(DataMaintenanceTest, NoSafetyCopyNoDeletion)
     EXPECT_EQ(host.stops, 0);
 }
 
-// A real full disk: the process may not write files beyond a size, so the
-// compacted copy cannot be finished.
-TEST_F(DataMaintenanceTest, ACompactionThatRunsOutOfSpaceLeavesTheStore)
+// A real full disk: the process may not write files beyond a size. The
+// compaction keeps the store as it was (its dated copy is the file itself, so
+// it needs no space); a deletion without room for its safety copy deletes nothing.
+TEST_F(DataMaintenanceTest, RunningOutOfSpaceLeavesTheStore)
 {
     std::vector<MeasurementRow> many(4000, row("20260301100000", "9"));
     store.insert(many);
     const QByteArray before = bytesOf(storePath());
-    // The safety copy would fail first; let it be there already.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = static_cast<rlim_t>(before.size() / 4);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    maintenance().compact();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    const struct {
+        const char* name;
+        std::function<void(DataMaintenance&)> run;
+        QString message;
+    } cases[] = {
+        {"compaction", [](DataMaintenance& m) { m.compact(); }, T::failed()},
+        {"deletion", [](DataMaintenance& m) { m.deleteAll(); }, T::safetyCopyFailed()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = ScriptedHost();
+        host.passwords = {QString("pirlax")};
+        host.answers = {Answer::Yes};
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = static_cast<rlim_t>(before.size() / 4);
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        DataMaintenance m = maintenance();
+        c.run(m);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
 
-    EXPECT_EQ(bytesOf(storePath()), before);
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith(T::safetyCopyFailed())) << host.messages[0].toStdString();
-    EXPECT_TRUE(safetyCopies().isEmpty());
-    EXPECT_FALSE(QFile::exists(home.path("xx.tmp")));
+        EXPECT_EQ(bytesOf(storePath()), before);
+        ASSERT_EQ(host.messages.size(), 1);
+        EXPECT_TRUE(host.messages[0].startsWith(c.message)) << host.messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(home.path("xx.tmp")));
+        EXPECT_EQ(host.stops, 0);
+        for (const QString& copy : safetyCopies())
+            EXPECT_EQ(bytesOf(home.path("dataBAK/" + copy)), before);
+    }
 }
 
 // A store whose index pages are damaged: "执行整理" keeps the damaged file as it
