@@ -234,21 +234,15 @@ void DataMaintenance::deleteStation(const QString& stationText)
         host_.message(T::chooseStationFirst(), QString());
         return;
     }
-    if (!administratorConfirmed())
-        return;
-    TickStopped tick(host_);
-    const auto safety = safetyCopy(app_.measurementStoreFile());
-    if (!safety)
-        return;
-    MeasurementStore store(app_);
-    if (!store.deleteStation(station)) {
-        reportFailure(store.lastError());
-        return;
-    }
-    report(T::done(), *safety);
+    deleteReadings([station](MeasurementStore& store) { return store.deleteStation(station); });
 }
 
 void DataMaintenance::deleteAll()
+{
+    deleteReadings([](MeasurementStore& store) { return store.deleteAll(); });
+}
+
+void DataMaintenance::deleteReadings(const std::function<bool(MeasurementStore&)>& deletion)
 {
     if (!administratorConfirmed())
         return;
@@ -257,7 +251,7 @@ void DataMaintenance::deleteAll()
     if (!safety)
         return;
     MeasurementStore store(app_);
-    if (!store.deleteAll()) {
+    if (!deletion(store)) {
         reportFailure(store.lastError());
         return;
     }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppContext;
+class MeasurementStore;
 
 // What the maintenance steps ask of the window: file dialogs, questions,
 // input boxes, message boxes and the progress of long steps. Tests answer it
@@ -78,6 +79,8 @@ private:
     // or "" when cancelled or refused (the reason is shown).
     QString chooseBackup(const QString& store, StoreFileKind wanted, const QString& proposed);
     bool administratorConfirmed();
+    // Password, question, safety copy, then `deletion` on the store.
+    void deleteReadings(const std::function<bool(MeasurementStore&)>& deletion);
     // Writes the safety copy of `file`; its path, or nothing (reported).
     std::optional<QString> safetyCopy(const QString& file,
                                       SafetyCopy how = SafetyCopy::ThroughEngine);

@@ -93,22 +93,7 @@ DbStatus compactDatabase(const QString& source, const QString& target)
 
 DbStatus checkDatabase(const QString& path)
 {
-    Database db = Database::open(path);
-    if (!db.isOpen())
-        return {db.errorText()};
-    Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check.isValid())
-        return {db.errorText()};
-    QStringList problems;
-    Statement::Step step;
-    while ((step = check.step()) == Statement::Step::Row) {
-        const QString line = check.text(0);
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    if (step == Statement::Step::Error)
-        problems << check.errorText();
-    return {problems.join(QLatin1Char('\n'))};
+    return checkStoreFile(path);
 }
 
 DbStatus repairDatabase(const QString& path)
