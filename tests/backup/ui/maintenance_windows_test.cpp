@@ -7,11 +7,15 @@
 #include "storage/maintenance_texts.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <deque>
 
 namespace {
 
@@ -141,6 +145,75 @@ TEST_F(WindowsTest, RetrievalWindowMarksStoredSlotsAndFillsTheMissingOnes)
     emit window.Combo2()->activated(1);
     EXPECT_EQ(window.TxtCjqId()->text(), "0034");
     EXPECT_FALSE(window.slotStored(0));
+}
+
+// Every button of the maintenance window pressed once, as an operator would,
+// with the message each one ends with (kept as pictures when asked).
+TEST_F(WindowsTest, EveryMaintenanceButtonEndsWithItsMessage)
+{
+    namespace T = maintenance_texts;
+    MeasurementStore(home.context())
+        .insert({measurementRowAt(clock.now(), "1234", "7", {"20", "E1", "---"}),
+                 measurementRowAt(clock.now(), "0034", "12", {"21"})});
+    home.writeFile("AppSetting.ini", "[设置]\r\n");
+    home.writeFile("add_setting.ini", "[x]\r\n");
+    QDir().mkpath(home.path("out"));
+    int stops = 0, starts = 0;
+    FrmDataMaintenance window(
+        home.context(), {record(7, "1234"), record(12, "0034")}, [this] { return clock.now(); },
+        [&] { ++stops; }, [&] { ++starts; });
+    std::deque<QString> files;
+    window.fileDialog = [&](bool, const QString&, const QString&, const QString&) {
+        const QString f = files.empty() ? QString() : files.front();
+        if (!files.empty())
+            files.pop_front();
+        return f;
+    };
+    window.question = [](const QString&, bool) { return MaintenanceHost::Answer::Yes; };
+    window.inputBox = [](const QString&) { return std::optional<QString>("pirlax"); };
+    QStringList messages;
+    window.messageBox = [&](const QString& text, const QString& title) {
+        messages << text;
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window);
+        keepScreenshot(&box, QStringLiteral("maintenance_message_%1.png").arg(messages.size()));
+    };
+    window.show();
+
+    const QString saved = home.path("out/readings.mdb");
+    const QString dataBak = home.path("dataBAK/");
+    const struct {
+        QString button;
+        std::vector<QString> files;
+        QString message;
+    } presses[] = {
+        {T::backupReadings(), {saved}, T::done()},
+        {T::backupSettings(),
+         {home.path("out/s.mdb"), home.path("out/a.ini"), home.path("out/b.ini")},
+         T::done()},
+        {T::mergeReadings(), {saved}, T::done() + "\r\n" + T::mergeCounts(0, 2)},
+        {T::restoreSettings(), {home.path("out/s.mdb")},
+         T::done() + "\r\n" + T::safetyCopyNote(dataBak + "setting2K_20260302080000.mdb")},
+        {T::deleteStation(), {}, T::done() + "\r\n" + T::safetyCopyNote(dataBak + "砼温记录2K_20260302080000.mdb")},
+        {T::deleteAll(), {}, T::done() + "\r\n" + T::safetyCopyNote(dataBak + "砼温记录2K_20260302080000_2.mdb")},
+        {T::tidy(), {}, T::done()},
+        {T::compact(), {}, ""},
+    };
+    window.stationList()->setCurrentIndex(2); // station 12
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.button.toStdString());
+        files.assign(p.files.begin(), p.files.end());
+        const int before = int(messages.size());
+        window.button(p.button)->click();
+        ASSERT_EQ(messages.size(), before + 1);
+        if (p.message.isEmpty())
+            EXPECT_TRUE(messages.last().startsWith("数据库压缩前共")) << messages.last().toStdString();
+        else
+            EXPECT_EQ(messages.last(), p.message);
+        EXPECT_GT(stops, 0);
+        EXPECT_EQ(stops, starts);
+    }
+    EXPECT_EQ(MeasurementStore(home.context()).rowCount(), 0);
+    EXPECT_EQ(home.readFile("out/b.ini"), "[x]\r\n");
 }
 
 } // namespace
