@@ -18,6 +18,8 @@ PACKAGES=(
   # written autostart entry in the tests
   dpkg-dev lintian desktop-file-utils
   libssl-dev  # libcrypto: signature check of downloaded updaters
+  # the sqlite3 shell: the compaction benchmark compares with its VACUUM INTO
+  sqlite3
 )
 
 missing=()

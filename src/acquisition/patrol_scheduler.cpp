@@ -1,10 +1,12 @@
 #include "acquisition/patrol_scheduler.h"
 
 #include "acquisition/adapter_commands.h"
+#include "acquisition/auto_backup_interval.h"
 #include "acquisition/patrol_interval.h"
 #include "acquisition/utf8_text.h"
 #include "common/text_number.h"
 #include "config/setting_keys.h"
+#include "storage/store_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr int kBackupMinute = 2;
-constexpr int kDefaultBackupHours = 12;
 constexpr int kDefaultRestartMinutes = 720;
 constexpr int kShortestRestartMinutes = 5;
 constexpr int kIndicatorEveryFlashTicks = 5;
@@ -30,7 +31,8 @@ bool copyMeasurementStoreToBackup(const AppContext& app, const QDateTime& now)
         folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMddHHmm")) + u8(".mdb");
     if (QFile::exists(target))
         return false;
-    return QFile::copy(app.measurementStoreFile(), target);
+    // Through the engine: a consistent snapshot even while a reading is written.
+    return copyStoreFile(app.measurementStoreFile(), target).ok();
 }
 
 PatrolScheduler::PatrolScheduler(const AcquisitionContext& context, PatrolRunner& patrol,
@@ -143,9 +145,7 @@ void PatrolScheduler::automaticPatrol()
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)
 {
-    int hours = leadingInt(readSetting(ctx_.app, keys::AutoBakT));
-    if (hours == 0)
-        hours = kDefaultBackupHours;
+    const int hours = autoBackupHours(ctx_.app);
     const int hour = now.time().hour();
     if (now.time().minute() != kBackupMinute || hour % hours != 0) {
         backupDone_ = false;

@@ -47,6 +47,9 @@ public:
     explicit operator bool() const { return isOpen(); }
     QString errorText() const { return error_; }
     QString path() const { return path_; }
+    // The engine's connection, for engine features this class does not wrap
+    // (progress handlers, online backup).
+    sqlite3* handle() const { return db_; }
     void close();
 
     // Runs one statement with bound parameters (positions ?1.. in order).

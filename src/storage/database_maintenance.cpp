@@ -1,6 +1,7 @@
 // Whole-file operations: compaction into a new file, integrity check, and the
 // rebuild of a damaged file from what can still be read.
 #include "storage/database.h"
+#include "storage/store_copy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,22 +93,7 @@ DbStatus compactDatabase(const QString& source, const QString& target)
 
 DbStatus checkDatabase(const QString& path)
 {
-    Database db = Database::open(path);
-    if (!db.isOpen())
-        return {db.errorText()};
-    Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check.isValid())
-        return {db.errorText()};
-    QStringList problems;
-    Statement::Step step;
-    while ((step = check.step()) == Statement::Step::Row) {
-        const QString line = check.text(0);
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    if (step == Statement::Step::Error)
-        problems << check.errorText();
-    return {problems.join(QLatin1Char('\n'))};
+    return checkStoreFile(path);
 }
 
 DbStatus repairDatabase(const QString& path)
@@ -156,7 +142,9 @@ DbStatus repairDatabase(const QString& path)
         QFile::remove(rebuilt);
         return {QStringLiteral("%1: the file cannot be rebuilt").arg(path)};
     }
-    if (!QFile::remove(path) || !QFile::rename(rebuilt, path))
-        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one").arg(path)};
+    // Renamed over the damaged file: the store is never missing, not even for a moment.
+    if (const DbStatus replaced = replaceFile(rebuilt, path); !replaced.ok())
+        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one (%2)")
+                    .arg(path, replaced.error)};
     return {};
 }

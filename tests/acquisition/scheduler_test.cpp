@@ -212,6 +212,8 @@ TEST_F(SchedulerTest, RelayScriptRunsAfterAPatrolWithoutFaults)
 TEST_F(SchedulerTest, BackupsAtMinuteTwoOfTheChosenHoursOncePerMinute)
 {
     open(u8("手动"));
+    MeasurementStore(home.context())
+        .insert(measurementRowAt(clock.now(), "1001", "1", {"20.5", "E1", "202"}));
     const struct {
         const char* autoBakT;
         int hour;
@@ -234,7 +236,12 @@ TEST_F(SchedulerTest, BackupsAtMinuteTwoOfTheChosenHoursOncePerMinute)
         ASSERT_EQ(QFile::exists(home.path(name)), c.backup);
         if (!c.backup)
             continue;
-        EXPECT_EQ(home.readFile(name), home.readFile(QString::fromUtf8("砼温记录2K.mdb")));
+        // A copy through the engine: the same readings, a sound file.
+        QDir().mkpath(home.path("copy"));
+        QFile::remove(home.path(u8("copy/砼温记录2K.mdb")));
+        ASSERT_TRUE(QFile::copy(home.path(name), home.path(u8("copy/砼温记录2K.mdb"))));
+        EXPECT_EQ(MeasurementStore(AppContext(home.path("copy/"))).allRows(), storedRows());
+        EXPECT_TRUE(checkDatabase(home.path(name)).ok());
         EXPECT_TRUE(model.backupLabelVisible());
         EXPECT_EQ(model.backupLabelText(),
                   u8("数据备份于") + date.toString("MM.dd") +

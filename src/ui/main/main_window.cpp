@@ -1,4 +1,6 @@
 #include "main_window.h"
+#include "acquisition/auto_backup_interval.h"
+#include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
 #include "right_panel_window.h"
@@ -19,6 +21,8 @@
 #include "shell/tray_icon_window.h"
 #include "shell/ui_units.h"
 #include "shell/user_rights_dialog.h"
+#include "shell/login_roles.h"
+#include "storage/data_maintenance_window.h"
 #include "storage/measurement_store.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
@@ -33,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -166,6 +171,43 @@ void FrmMain::buildCommands()
     commands_->setAction(C::RemoteLink, [this] { shell_->openRemoteLink(); });
     commands_->setAction(C::RemoteAssist, [this] { shell_->startRemoteAssist(); });
     commands_->setAction(C::About, [this] { shell_->openAbout(); });
+    commands_->setAction(C::DataMaintenance, [this] {
+        QStringList records;
+        for (int slot : table_.presentSlots())
+            records << table_.record(slot)->format();
+        FrmDataMaintenance window(
+            ctx_, records, [this] { return clock_.now(); },
+            [this] { acquisition_->scheduler().stopTick(); },
+            [this] { acquisition_->scheduler().startTick(); }, this);
+        window.exec();
+    });
+    commands_->setAction(C::AutoBackup, [this] {
+        SetAutoBackupInterval(
+            ctx_,
+            [this](const QString& text) {
+                return QMessageBox::question(this, QString(), text,
+                                             QMessageBox::Yes | QMessageBox::No) ==
+                       QMessageBox::Yes;
+            },
+            [this](const QString& prompt, const QString& title,
+                   const QString& proposed) -> std::optional<QString> {
+                bool ok = false;
+                const QString text =
+                    QInputDialog::getText(this, title, prompt, QLineEdit::Normal, proposed, &ok);
+                return ok ? std::optional<QString>(text) : std::nullopt;
+            });
+    });
+    commands_->setAction(C::BackupRetrieval, [this] {
+        const BackupOpening opening = openBackupRetrieval(*source_, table_.selectedSlot());
+        if (!opening.ok()) {
+            showMessage(opening.message, opening.title);
+            return;
+        }
+        FrmGetBakFromCjqByDt window(acquisition_->context(), acquisition_->scheduler(), opening,
+                                    loginPassword_ == factoryPassword(), this);
+        window.deviceBusy = [this] { return acquisition_->deviceBusy(); };
+        window.exec();
+    });
 }
 
 void FrmMain::buildMenus()
