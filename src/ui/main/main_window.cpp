@@ -16,6 +16,7 @@
 #include "shell/startup_tasks.h"
 #include "shell/ui_units.h"
 #include "shell/user_rights_dialog.h"
+#include "setup/picture_file.h"
 #include "storage/measurement_store.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
@@ -92,7 +93,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
         usb_->raise();
     });
     connect(right_, &RightPanel::systemParametersClicked, this,
-            [this] { runCommand(MainCommand::SystemParameters); });
+            [this] { openSystemParameters(true); });
     connect(right_, &RightPanel::alarmLabelClicked, this,
             [this] { runCommand(MainCommand::AlarmSettings); });
 
@@ -138,6 +139,10 @@ void FrmMain::buildCommands()
     commands_->setAction(C::HelpContents,
                          [this] { openProgramDocument(ctx_, product::userManual()); });
     commands_->setAction(C::VersionInfo, [this] { showVersionMessage(); });
+    commands_->setAction(C::LayoutEditor, [this] { openLayoutEditor(); });
+    commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
+    commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
+    commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
 }
 
 void FrmMain::buildMenus()
@@ -247,8 +252,12 @@ void FrmMain::loadPicture()
         picture = builtInSitePicture();
         break;
     case MapPictureChoice::Kind::File: {
-        QImageReader reader(settings_.map.path);
-        picture = reader.read(); // a picture that fails to load leaves the map without one
+        // A picture that fails to load (or is far too large) leaves the map
+        // without one, and the user is told why.
+        const PictureLoad load = loadPictureFile(settings_.map.path);
+        picture = load.image;
+        if (!load.ok())
+            showMessage(load.problem, main_texts::promptTitle());
         break;
     }
     }
