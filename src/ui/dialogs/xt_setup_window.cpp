@@ -164,6 +164,7 @@ void FrmXtSetup::labelClicked(int index)
 void FrmXtSetup::openStationDialog(bool newStation)
 {
     FrmSetP dialog(ctx_, clock_, model_, this);
+    dialog.messageBox = messageBox;
     if (newStation)
         dialog.presetNewStation(model_.presetNumber());
     runStationDialog(dialog);

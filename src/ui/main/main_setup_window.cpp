@@ -68,7 +68,8 @@ void FrmMain::openStationParameters()
 
 void FrmMain::openSystemParameters(bool modal)
 {
-    if (systemDialog_) {
+    // An open dialog is brought forward; a closed one is on its way out.
+    if (systemDialog_ && systemDialog_->isVisible()) {
         systemDialog_->raise();
         systemDialog_->activateWindow();
         return;
