@@ -51,9 +51,13 @@ LayoutCanvas::LayoutCanvas(LayoutEditorModel& model, QWidget* parent)
 
 void LayoutCanvas::setPicture(const QImage& picture)
 {
-    // Drawn as the screen stores pixels, so that a repaint is a plain copy.
-    picture_ = picture.isNull() ? QImage()
-                                : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Kept in a format the painter copies without conversion (a decoded JPEG
+    // already is; others are converted once here, not at every repaint).
+    const bool direct = picture.format() == QImage::Format_RGB32 ||
+                        picture.format() == QImage::Format_ARGB32_Premultiplied;
+    picture_ = picture.isNull() || direct
+                   ? picture
+                   : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     resize(picture_.size());
     update();
 }
