@@ -52,7 +52,8 @@ struct Site {
             p.drawLine(0, y, 4000, y + 50);
         p.setFont(QFont(QStringLiteral("sans"), 28));
         for (int i = 0; i < 120; ++i)
-            p.drawText(60 + (i % 12) * 320, 120 + (i / 12) * 290, QStringLiteral("B-%1 C30").arg(i));
+            p.drawText(60 + (i % 12) * 320, 120 + (i / 12) * 290,
+                       QStringLiteral("B-%1 C30").arg(i));
         p.end();
         const QString file = ctx.filePath(QStringLiteral("plan.jpg"));
         plan.save(file, "JPG", 85);

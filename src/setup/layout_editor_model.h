@@ -17,7 +17,7 @@ public:
 
     struct Label {
         bool present = false;
-        QString record; // the StationRecord text; empty for a label never clicked
+        QString record;  // the StationRecord text; empty for a label never clicked
         double left = 0; // twips
         double top = 0;
         QString hint;

@@ -33,7 +33,7 @@ EightTexts readCorrections(const AppContext& ctx, const QString& collector);
 QString writeCorrections(const AppContext& ctx, const QString& collector, const EightTexts& values);
 
 struct Substitution {
-    EightTexts offsets;                                  // YingShe_Val
+    EightTexts offsets;                                   // YingShe_Val
     std::array<bool, StationRecord::kSensorCount> used{}; // YingShe_IsUsed
     EightTexts sources;                                   // YingShe_To, "1#".."8#"
     Substitution();

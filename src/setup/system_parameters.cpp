@@ -7,7 +7,6 @@
 #include "setup/setup_texts.h"
 #include "setup/station_extras.h"
 
-
 #include <cmath>
 
 namespace {

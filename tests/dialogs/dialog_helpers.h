@@ -12,8 +12,7 @@
 // Small helpers for driving the set-up windows from tests.
 
 // The child of `parent` with this object name, of type W; fails the test when absent.
-template <typename W>
-W* child(QWidget* parent, const QString& name)
+template <typename W> W* child(QWidget* parent, const QString& name)
 {
     W* w = parent->findChild<W*>(name);
     if (!w)
@@ -28,8 +27,8 @@ inline void click(QWidget* parent, const QString& buttonName)
 }
 
 // A mouse event with the given buttons held (QTest's moves carry none).
-inline void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos,
-                      Qt::MouseButton button, Qt::MouseButtons held)
+inline void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+                      Qt::MouseButtons held)
 {
     QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, held,
                       Qt::NoModifier);

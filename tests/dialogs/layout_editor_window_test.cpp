@@ -127,12 +127,11 @@ TEST_F(LayoutEditorTest, NewStationsAfterThreeAreNumberedFourAndFiveAndSaved)
     click(editor.get(), QStringLiteral("cmdExit"));
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_FALSE(editor->enterMainScreen());
-    EXPECT_EQ(savedRecords(),
-              (QStringList{QStringLiteral("1;0011;1500;1500;;11111111;1"),
-                           QStringLiteral("5;0012;4500;1500;;11110000;1"),
-                           QStringLiteral("3;0013;7500;3000;;11111111;0"),
-                           QStringLiteral("4;0014;10500;6000;;11111111;1"),
-                           QStringLiteral("6;15;12000;6750;;11111111;1")}));
+    EXPECT_EQ(savedRecords(), (QStringList{QStringLiteral("1;0011;1500;1500;;11111111;1"),
+                                           QStringLiteral("5;0012;4500;1500;;11110000;1"),
+                                           QStringLiteral("3;0013;7500;3000;;11111111;0"),
+                                           QStringLiteral("4;0014;10500;6000;;11111111;1"),
+                                           QStringLiteral("6;15;12000;6750;;11111111;1")}));
 }
 
 TEST_F(LayoutEditorTest, ANumberUsedByAnotherStationIsRefusedInTheDialog)
@@ -187,8 +186,7 @@ TEST_F(LayoutEditorTest, DraggedStationKeepsItsPlaceAndOnlyItsAreaIsRepainted)
     EXPECT_FALSE(repainted.isEmpty());
     EXPECT_LT(repainted.boundingRect().width() * repainted.boundingRect().height(),
               canvas()->width() * canvas()->height() / 10);
-    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(410, 215), Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(410, 215), Qt::LeftButton, Qt::NoButton);
     click(editor.get(), QStringLiteral("cmdSaveEnter"));
     EXPECT_EQ(savedRecords().at(1), QStringLiteral("5;0012;6150;3225;;11110000;1"));
 
@@ -203,8 +201,7 @@ TEST_F(LayoutEditorTest, DraggingInAnotherModeMovesNothing)
     const QRect before = canvas()->labelRect(1);
     sendMouse(canvas(), QEvent::MouseButtonPress, before.center(), Qt::LeftButton, Qt::LeftButton);
     moveTo(canvas(), QPoint(500, 500), Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(500, 500), Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(500, 500), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(canvas()->labelRect(1), before);
 }
 
@@ -214,8 +211,7 @@ TEST_F(LayoutEditorTest, TitleBarCloseLeavesWithoutSaving)
     sendMouse(canvas(), QEvent::MouseButtonPress, canvas()->labelRect(1).center(), Qt::LeftButton,
               Qt::LeftButton);
     moveTo(canvas(), QPoint(600, 600), Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(600, 600), Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(600, 600), Qt::LeftButton, Qt::NoButton);
     click(editor.get(), QStringLiteral("Option1_3"));
     leftClickAt(canvas(), canvas()->labelRect(3).center());
     editor->close();
@@ -265,7 +261,7 @@ TEST_F(LayoutEditorTest, StationParametersModeEditsTheStation)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("站点参数设置："));
         EXPECT_EQ(child<QLineEdit>(&dialog, QStringLiteral("Text1_0"))->text(),
                   QStringLiteral("3"));
-        click(&dialog, QStringLiteral("Check2")); // enabled now
+        click(&dialog, QStringLiteral("Check2"));  // enabled now
         click(&dialog, QStringLiteral("cmdOK_1")); // "取消退出" keeps the edited record too
     };
     leftClickAt(canvas(), canvas()->labelRect(3).center());

@@ -164,10 +164,9 @@ TEST_F(MainScreenTest, UnreadableOrHugePictureKeepsTheMapAndSaysSo)
     };
     window->action(MainCommand::LayoutEditor)->trigger();
     EXPECT_EQ(editors, 1);
-    EXPECT_EQ(messages,
-              (QStringList{QStringLiteral("提示：|") +
-                               setup_texts::pictureUnreadable(QStringLiteral("notes.jpg")),
-                           QStringLiteral("|没有指定图片文件名，或操作被取消！")}));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("提示：|") + setup_texts::pictureUnreadable(
+                                                                     QStringLiteral("notes.jpg")),
+                                     QStringLiteral("|没有指定图片文件名，或操作被取消！")}));
     EXPECT_EQ(readSetting(home.context(), keys::MapFile), good);
     EXPECT_EQ(window->map()->pictureSize(), QSize(900, 700));
     EXPECT_EQ(window->stationTable().count(), 1);
@@ -181,9 +180,9 @@ TEST_F(MainScreenTest, UnreadableOrHugePictureKeepsTheMapAndSaysSo)
     window.reset();
     messages.clear();
     open();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("提示：|") +
-                                    setup_texts::pictureTooLarge(QStringLiteral("wide.png"),
-                                                                 12000, 4000)});
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("提示：|") +
+                          setup_texts::pictureTooLarge(QStringLiteral("wide.png"), 12000, 4000)});
     EXPECT_FALSE(window->map()->hasPicture());
     EXPECT_EQ(window->stationTable().count(), 1);
 }

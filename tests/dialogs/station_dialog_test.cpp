@@ -9,8 +9,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -33,7 +33,10 @@ protected:
         };
         dialog->show();
     }
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(dialog.get(), QLatin1String(name)); }
+    QLineEdit* edit(const char* name)
+    {
+        return child<QLineEdit>(dialog.get(), QLatin1String(name));
+    }
     QCheckBox* box(const char* name) { return child<QCheckBox>(dialog.get(), QLatin1String(name)); }
     QString flags()
     {

@@ -25,8 +25,7 @@ protected:
         open();
     }
     // Runs `work` on the dialog the main screen opens modally.
-    template <typename D>
-    void whenOpened(std::function<void(D&)> work)
+    template <typename D> void whenOpened(std::function<void(D&)> work)
     {
         window->runDialog = [this, work](QDialog& dialog) {
             auto* d = qobject_cast<D*>(&dialog);
@@ -63,7 +62,8 @@ TEST_F(SystemDialogsTest, ApplySendsClockPowerAndBuzzerFramesToTheAdapter)
         int powerFrame;
         int buzzerFrame;
     };
-    for (const Case c : {Case{true, true, 0, 0}, Case{false, false, 1, 1}, Case{true, false, 0, 1}}) {
+    for (const Case c :
+         {Case{true, true, 0, 0}, Case{false, false, 1, 1}, Case{true, false, 0, 1}}) {
         simulator().clearLogs();
         whenOpened<FrmSetup>([&](FrmSetup& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("系统参数"));
@@ -102,7 +102,8 @@ TEST_F(SystemDialogsTest, ExitStoresTheIntervalLogsTheChangeAndUpdatesTheMainScr
 {
     whenOpened<FrmSetup>([&](FrmSetup& d) {
         auto* interval = child<QComboBox>(&d, QStringLiteral("Combo1"));
-        EXPECT_EQ(interval->currentText(), QStringLiteral("30 分钟")); // as the main screen wrote it
+        EXPECT_EQ(interval->currentText(),
+                  QStringLiteral("30 分钟")); // as the main screen wrote it
         EXPECT_EQ(interval->count(), 16);
         click(&d, QStringLiteral("cmdDefaults"));
         EXPECT_EQ(interval->currentText(), QStringLiteral("手动"));
@@ -125,12 +126,11 @@ TEST_F(SystemDialogsTest, ExitStoresTheIntervalLogsTheChangeAndUpdatesTheMainScr
     const QStringList log = decodeAuto(home.readFile(QStringLiteral("log/HID_.log")))
                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(log.size(), 5);
-    EXPECT_EQ(log.mid(log.size() - 5),
-              (QStringList{QStringLiteral("▼2026-03-02 08:00:00"),
-                           QStringLiteral("自动查询时间间隔设置，手动"),
-                           QStringLiteral("        省电模式设置，0"),
-                           QStringLiteral("      适配器静音设置，0"),
-                           QStringLiteral("    站点间查询间设置，0")}));
+    EXPECT_EQ(log.mid(log.size() - 5), (QStringList{QStringLiteral("▼2026-03-02 08:00:00"),
+                                                    QStringLiteral("自动查询时间间隔设置，手动"),
+                                                    QStringLiteral("        省电模式设置，0"),
+                                                    QStringLiteral("      适配器静音设置，0"),
+                                                    QStringLiteral("    站点间查询间设置，0")}));
 }
 
 TEST_F(SystemDialogsTest, MenuOpensTheSystemDialogWithoutBlockingThePanelOpensItModal)
@@ -169,7 +169,10 @@ TEST_F(SystemDialogsTest, AlarmDialogChecksTheRangeAndUpdatesTheAlarmLabel)
     const Step steps[] = {
         {"150", true, {QStringLiteral("提示：|您的设定值超出有效范围")}, false, "未启用温差报警"},
         {"25", false, {}, true, "未启用温差报警"},
-        {"30", true, {QStringLiteral("提示：|您的设定值将在下次采集数据时起用")}, true,
+        {"30",
+         true,
+         {QStringLiteral("提示：|您的设定值将在下次采集数据时起用")},
+         true,
          "温差报警值:30℃"},
     };
     for (const Step& s : steps) {

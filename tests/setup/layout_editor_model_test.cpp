@@ -131,10 +131,9 @@ TEST(LayoutEditorModel, DraggingMovesOnlyInMoveModeAndIsSaved)
     ASSERT_TRUE(site.model.dragTo(2, 6000, 7515));
     ASSERT_TRUE(site.model.save(site.home.context()));
     const StationTable table = site.reloaded();
-    EXPECT_EQ(records(table),
-              (QStringList{QStringLiteral("1;0011;300;450;;11111111;1"),
-                           QStringLiteral("2;0012;6000;7515;;11110000;1"),
-                           QStringLiteral("3;0013;3000;900;;11111111;0")}));
+    EXPECT_EQ(records(table), (QStringList{QStringLiteral("1;0011;300;450;;11111111;1"),
+                                           QStringLiteral("2;0012;6000;7515;;11110000;1"),
+                                           QStringLiteral("3;0013;3000;900;;11111111;0")}));
 }
 
 TEST(LayoutEditorModel, ALabelNeverClickedIsNotSaved)

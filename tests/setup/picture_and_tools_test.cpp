@@ -14,12 +14,11 @@ namespace {
 // enough for a reader to learn its size.
 QByteArray hugePng()
 {
-    static const char bytes[] =
-        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
-        "\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x02\x00\x00\x00\x6c\x12\xd1"
-        "\x6e\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\xa0\x3d\x00"
-        "\x00\x00\x64\x00\x01\x86\x64\x3c\x35\x00\x00\x00\x00\x49\x45\x4e"
-        "\x44\xae\x42\x60\x82";
+    static const char bytes[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
+                                "\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x02\x00\x00\x00\x6c\x12\xd1"
+                                "\x6e\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\xa0\x3d\x00"
+                                "\x00\x00\x64\x00\x01\x86\x64\x3c\x35\x00\x00\x00\x00\x49\x45\x4e"
+                                "\x44\xae\x42\x60\x82";
     return QByteArray(bytes, sizeof(bytes) - 1);
 }
 
@@ -65,7 +64,8 @@ TEST(PictureFile, FilterNamesTheFormatsInBothCases)
     const QString filter = pictureFileFilter();
     EXPECT_TRUE(filter.startsWith(QStringLiteral("图片 (")));
     for (const char* pattern : {"*.bmp", "*.jpg", "*.JPG", "*.png", "*.gif", "*.jpeg"})
-        EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern << " in " << filter.toStdString();
+        EXPECT_TRUE(filter.contains(QLatin1String(pattern)))
+            << pattern << " in " << filter.toStdString();
 }
 
 TEST(DesktopTools, FirstKnownProgramOnTheSearchPath)
@@ -78,7 +78,8 @@ TEST(DesktopTools, FirstKnownProgramOnTheSearchPath)
     a.writeFile(QStringLiteral("hardinfo"), "not executable");
 
     EXPECT_FALSE(findDesktopTool(DesktopTool::DateTime, {empty.path(QString())}).has_value());
-    const auto gnome = findDesktopTool(DesktopTool::DateTime, {a.path(QString()), b.path(QString())});
+    const auto gnome =
+        findDesktopTool(DesktopTool::DateTime, {a.path(QString()), b.path(QString())});
     ASSERT_TRUE(gnome.has_value());
     // GNOME's panel comes first among the known tools, wherever it lies on the path.
     EXPECT_EQ(gnome->program, b.path(QStringLiteral("gnome-control-center")));

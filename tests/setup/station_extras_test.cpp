@@ -129,8 +129,8 @@ TEST(StationExtras, ChangeLogLines)
     form.hardwareId = QStringLiteral("0012");
     form.sensors = {true, true, false, false, true, true, true, true};
     form.enabled = true;
-    const AirSurfaceChoice c{QStringLiteral("0=无"), QStringLiteral("0=无"), QStringLiteral("4-本站"),
-                             QStringLiteral("2")};
+    const AirSurfaceChoice c{QStringLiteral("0=无"), QStringLiteral("0=无"),
+                             QStringLiteral("4-本站"), QStringLiteral("2")};
     const auto lines = stationChangeLog(QStringLiteral("2026-03-02 08:00:00"), form, c,
                                         eight({" 1", "+0.00", "0", "0", "0", "0", "0", "-2 "}));
     const std::vector<QStringList> expected = {

@@ -47,8 +47,7 @@ TEST(StationForm, RecordBuiltFromTheFieldsIsSevenTrimmedFieldsWithEightFlags)
     form.pourTime = QStringLiteral(" 2026-03-01 08:00;B区 ");
     const StationRecord built = form.toRecord();
     // The ';' typed into the pour time does not split the record.
-    EXPECT_EQ(built.format(),
-              QStringLiteral("6;0013;300;450;2026-03-01 08:00；B区;11111110;1"));
+    EXPECT_EQ(built.format(), QStringLiteral("6;0013;300;450;2026-03-01 08:00；B区;11111110;1"));
     ASSERT_TRUE(StationRecord::parse(built.format()).has_value());
 }
 
@@ -109,9 +108,8 @@ TEST(StationForm, DigitKeyFilter)
         char16_t kept; // 0: dropped
     };
     const Case cases[] = {
-        {u'0', u'0'},    {u'9', u'9'},    {u'５', u'5'}, {u'０', u'0'}, {u'９', u'9'},
-        {u'a', 0},       {u'-', 0},       {u'.', 0},     {u';', 0},     {u' ', 0},
-        {u'四', 0},      {u'＃', 0},
+        {u'0', u'0'}, {u'9', u'9'}, {u'５', u'5'}, {u'０', u'0'}, {u'９', u'9'}, {u'a', 0},
+        {u'-', 0},    {u'.', 0},    {u';', 0},     {u' ', 0},     {u'四', 0},    {u'＃', 0},
     };
     for (const Case& c : cases) {
         const std::optional<QChar> kept = digitKey(QChar(c.typed));
@@ -134,9 +132,8 @@ TEST(StationForm, CollectorKeyIsTheFourDigitId)
 
 TEST(StationForm, ListContents)
 {
-    EXPECT_EQ(stationChoices(3, 2),
-              (QStringList{QStringLiteral("0=无"), QStringLiteral("1"), QStringLiteral("2-本站"),
-                           QStringLiteral("3")}));
+    EXPECT_EQ(stationChoices(3, 2), (QStringList{QStringLiteral("0=无"), QStringLiteral("1"),
+                                                 QStringLiteral("2-本站"), QStringLiteral("3")}));
     EXPECT_EQ(stationChoices(0, 1), QStringList{QStringLiteral("0=无")});
     EXPECT_EQ(sensorChoices().size(), 9);
     EXPECT_EQ(sensorChoices().last(), QStringLiteral("8"));

@@ -26,10 +26,9 @@ TEST(SystemParameters, ExitStoresTheTrimmedIntervalAndThePauseAsANumber)
         const char* storedPause;
     };
     const Case cases[] = {
-        {"手动", "3", "手动", "3"},
-        {" 10 分钟 ", "5", "10 分钟", "5"},
-        {"45 秒", " 2.5", "45 秒", "2.5"}, // a typed text is stored as typed
-        {"30 分钟", "abc", "30 分钟", "0"},  // a pause that is not a number is 0
+        {"手动", "3", "手动", "3"},         {" 10 分钟 ", "5", "10 分钟", "5"},
+        {"45 秒", " 2.5", "45 秒", "2.5"},  // a typed text is stored as typed
+        {"30 分钟", "abc", "30 分钟", "0"}, // a pause that is not a number is 0
         {"30 分钟", "7秒", "30 分钟", "7"},
     };
     for (const Case& c : cases) {
@@ -105,7 +104,8 @@ TEST(AlarmSettings, RangeCheckAndWhatIsStored)
         EXPECT_EQ(readSetting(home.context(), keys::AlarmThreshold),
                   QString::fromUtf8(c.storedThreshold))
             << c.typed;
-        EXPECT_EQ(readSetting(home.context(), keys::AlarmEnabled), QString::fromUtf8(c.storedEnabled))
+        EXPECT_EQ(readSetting(home.context(), keys::AlarmEnabled),
+                  QString::fromUtf8(c.storedEnabled))
             << c.typed;
     }
 }

@@ -4,8 +4,8 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
 
@@ -158,8 +158,7 @@ void LayoutCanvas::moveLabel(int index, const QPoint& topLeft, bool dragged)
 {
     const double left = pxToTwips(topLeft.x());
     const double top = pxToTwips(topLeft.y());
-    const bool moved =
-        dragged ? model_.dragTo(index, left, top) : model_.pointerOverMap(left, top);
+    const bool moved = dragged ? model_.dragTo(index, left, top) : model_.pointerOverMap(left, top);
     if (moved)
         refreshLabel(index);
 }

@@ -30,8 +30,7 @@ QString resolved(const AppContext& ctx, const QString& file)
 
 } // namespace
 
-FrmPictureSet::FrmPictureSet(const AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx)
+FrmPictureSet::FrmPictureSet(const AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("frm_picture_set"));
     setWindowTitle(T::pictureCaption());

@@ -1,7 +1,7 @@
 #include "ui/dialogs/station_parameters_dialog.h"
 
-#include "common/traffic_log.h"
 #include "common/text_number.h"
+#include "common/traffic_log.h"
 #include "setup/setup_texts.h"
 #include "shell/ui_units.h"
 
@@ -33,19 +33,10 @@ QString indexedName(const char* base, int index)
     return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index);
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 FrmSetP::FrmSetP(const AppContext& ctx, Clock& clock, StationDialogCaller& caller, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
-      clock_(clock), caller_(caller)
+    : ButtonsOnlyDialog(parent), ctx_(ctx), clock_(clock), caller_(caller)
 {
     setObjectName(QStringLiteral("FrmSetP"));
     setWindowTitle(T::stationCaption());
@@ -116,7 +107,7 @@ void FrmSetP::buildUpper()
     }
     auto* sensorButtons = new QHBoxLayout;
     const auto sensorAction = [&](const QString& text, const char* name, auto change) {
-        QPushButton* b = button(text, QLatin1String(name), sensorsBox);
+        QPushButton* b = dialogButton(text, QLatin1String(name), sensorsBox);
         connect(b, &QPushButton::clicked, this, [this, change] {
             StationForm f = form();
             change(f);
@@ -124,9 +115,8 @@ void FrmSetP::buildUpper()
         });
         sensorButtons->addWidget(b);
     };
-    sensorAction(T::inherit(), "cmdInherit", [this](StationForm& f) {
-        f.inheritFrom(previousRecord());
-    });
+    sensorAction(T::inherit(), "cmdInherit",
+                 [this](StationForm& f) { f.inheritFrom(previousRecord()); });
     sensorAction(T::selectAll(), "cmdSelectAll", [](StationForm& f) { f.setAllSensors(true); });
     sensorAction(T::clearAll(), "cmdClearAll", [](StationForm& f) { f.setAllSensors(false); });
     sensorAction(T::invert(), "cmdInvert", [](StationForm& f) { f.invertSensors(); });
@@ -139,8 +129,8 @@ void FrmSetP::buildUpper()
     grid->addWidget(enabled_, 4, 0, 1, 2, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = button(T::ok(), QStringLiteral("cmdOK_0"), upper);
-    QPushButton* cancel = button(T::cancelExit(), QStringLiteral("cmdOK_1"), upper);
+    QPushButton* ok = dialogButton(T::ok(), QStringLiteral("cmdOK_0"), upper);
+    QPushButton* cancel = dialogButton(T::cancelExit(), QStringLiteral("cmdOK_1"), upper);
     connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
     more_ = new QLabel(T::moreFolded(), upper);
@@ -190,7 +180,7 @@ QWidget* FrmSetP::buildAirSurfaceTab()
         row->addStretch();
         rows->addLayout(row);
     }
-    QPushButton* apply = button(T::apply(), QStringLiteral("cmdApply"), frame);
+    QPushButton* apply = dialogButton(T::apply(), QStringLiteral("cmdApply"), frame);
     connect(apply, &QPushButton::clicked, this, [this] { applyRecord(); });
     rows->addWidget(apply, 0, Qt::AlignRight);
     outer->addWidget(frame);
@@ -213,8 +203,8 @@ QWidget* FrmSetP::buildCorrectionsTab()
         grid->addWidget(new QLabel(T::sensorField(k), frame), row, column);
         grid->addWidget(edit, row, column + 1);
     }
-    QPushButton* read = button(T::readCorrections(), QStringLiteral("cmdReadAdjust"), frame);
-    QPushButton* save = button(T::saveCorrections(), QStringLiteral("cmdSaveAdjust"), frame);
+    QPushButton* read = dialogButton(T::readCorrections(), QStringLiteral("cmdReadAdjust"), frame);
+    QPushButton* save = dialogButton(T::saveCorrections(), QStringLiteral("cmdSaveAdjust"), frame);
     connect(read, &QPushButton::clicked, this, [this] { readCorrectionsIntoFields(); });
     connect(save, &QPushButton::clicked, this, [this] { saveCorrectionsFromFields(); });
     grid->addWidget(read, 5, 0, 1, 2);
@@ -246,8 +236,10 @@ QWidget* FrmSetP::buildSubstitutionTab()
         grid->addWidget(source, k + 1, 1);
         grid->addWidget(offset, k + 1, 2);
     }
-    QPushButton* read = button(T::readSubstitution(), QStringLiteral("cmdReadMapping"), frame);
-    QPushButton* save = button(T::saveSubstitution(), QStringLiteral("cmdSaveMapping"), frame);
+    QPushButton* read =
+        dialogButton(T::readSubstitution(), QStringLiteral("cmdReadMapping"), frame);
+    QPushButton* save =
+        dialogButton(T::saveSubstitution(), QStringLiteral("cmdSaveMapping"), frame);
     connect(read, &QPushButton::clicked, this, [this] { readSubstitutionIntoFields(); });
     connect(save, &QPushButton::clicked, this, [this] { saveSubstitutionFromFields(); });
     grid->addWidget(read, kSensors + 1, 0);
@@ -470,16 +462,6 @@ bool FrmSetP::eventFilter(QObject* watched, QEvent* event)
             toggleMore();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void FrmSetP::keyPressEvent(QKeyEvent* event)
-{
-    // Only its two buttons close the dialog.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FrmSetP::closeEvent(QCloseEvent* event)

@@ -5,7 +5,7 @@
 #include "setup/station_caller.h"
 #include "setup/station_extras.h"
 
-#include <QDialog>
+#include "ui/dialogs/buttons_only_dialog.h"
 
 #include <array>
 #include <functional>
@@ -22,7 +22,7 @@ class QTabWidget;
 // in its folding part, the air/surface sensors, the collector's corrections
 // and its sensor substitution. The record goes back to the caller; saving the
 // station table is the caller's business.
-class FrmSetP : public QDialog {
+class FrmSetP : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     FrmSetP(const AppContext& ctx, Clock& clock, StationDialogCaller& caller,
@@ -47,7 +47,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

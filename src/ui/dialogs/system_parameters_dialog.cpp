@@ -17,28 +17,16 @@
 
 namespace T = setup_texts;
 
-namespace {
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 FrmSetup::FrmSetup(const AppContext& ctx, Clock& clock, UsbLink& link, SystemDialogHost host,
                    QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
-      clock_(clock), link_(link), host_(std::move(host))
+    : ButtonsOnlyDialog(parent), ctx_(ctx), clock_(clock), link_(link), host_(std::move(host))
 {
     setObjectName(QStringLiteral("frm_Setup"));
     setWindowTitle(T::systemCaption());
     auto* layout = new QVBoxLayout(this);
 
-    QPushButton* dateTime = button(T::dateTimeButton(), QStringLiteral("cmd_date_time"), this);
+    QPushButton* dateTime =
+        dialogButton(T::dateTimeButton(), QStringLiteral("cmd_date_time"), this);
     connect(dateTime, &QPushButton::clicked, this, &FrmSetup::dateTimeClicked);
     layout->addWidget(dateTime, 0, Qt::AlignLeft);
 
@@ -88,14 +76,14 @@ FrmSetup::FrmSetup(const AppContext& ctx, Clock& clock, UsbLink& link, SystemDia
     pauseRow->addWidget(new QLabel(T::pauseAfter(), other));
     pauseRow->addStretch();
     grid->addLayout(pauseRow, 3, 1);
-    QPushButton* apply = button(T::systemApply(), QStringLiteral("cmdApply"), other);
+    QPushButton* apply = dialogButton(T::systemApply(), QStringLiteral("cmdApply"), other);
     connect(apply, &QPushButton::clicked, this, &FrmSetup::applyClicked);
     grid->addWidget(apply, 4, 1, Qt::AlignRight);
     layout->addWidget(other);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* defaults = button(T::restoreDefaults(), QStringLiteral("cmdDefaults"), this);
-    QPushButton* exit = button(T::systemExit(), QStringLiteral("cmdExit"), this);
+    QPushButton* defaults = dialogButton(T::restoreDefaults(), QStringLiteral("cmdDefaults"), this);
+    QPushButton* exit = dialogButton(T::systemExit(), QStringLiteral("cmdExit"), this);
     connect(defaults, &QPushButton::clicked, this, &FrmSetup::restoreDefaults);
     connect(exit, &QPushButton::clicked, this, &FrmSetup::exitClicked);
     buttons->addWidget(defaults);
@@ -167,14 +155,4 @@ bool FrmSetup::eventFilter(QObject* watched, QEvent* event)
     if (watched == deviceLink_ && event->type() == QEvent::MouseButtonRelease)
         deviceManagerClicked();
     return QDialog::eventFilter(watched, event);
-}
-
-void FrmSetup::keyPressEvent(QKeyEvent* event)
-{
-    // Without title-bar buttons, "退  出" is the way out.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

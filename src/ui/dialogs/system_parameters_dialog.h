@@ -4,7 +4,7 @@
 #include "common/clock.h"
 #include "setup/system_parameters.h"
 
-#include <QDialog>
+#include "ui/dialogs/buttons_only_dialog.h"
 
 #include <functional>
 
@@ -28,7 +28,7 @@ struct SystemDialogHost {
 
 // frm_Setup, "系统参数": patrol interval, power saving, adapter buzzer and the
 // pause between stations; "应 用" also configures the adapter.
-class FrmSetup : public QDialog {
+class FrmSetup : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     FrmSetup(const AppContext& ctx, Clock& clock, UsbLink& link, SystemDialogHost host,
@@ -46,14 +46,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const AppContext& ctx_;
     Clock& clock_;
     UsbLink& link_;
     SystemDialogHost host_;
-    QComboBox* interval_ = nullptr; // Combo1
+    QComboBox* interval_ = nullptr;  // Combo1
     QCheckBox* powerSave_ = nullptr; // ChkPwSave
     QCheckBox* mute_ = nullptr;      // ChkSpqSpkMute
     QLineEdit* pause_ = nullptr;     // Text1

@@ -1,6 +1,7 @@
 #include "ui/dialogs/xt_setup_window.h"
 
 #include "ui/dialogs/layout_canvas_window.h"
+#include "ui/dialogs/map_scroll_window.h"
 #include "ui/dialogs/station_parameters_dialog.h"
 
 #include "config/station_table.h"
@@ -43,8 +44,7 @@ QImage editorPicture(const AppContext& ctx)
 
 } // namespace
 
-FrmXtSetup::FrmXtSetup(const AppContext& ctx, Clock& clock, int mainScreenStations,
-                       QWidget* parent)
+FrmXtSetup::FrmXtSetup(const AppContext& ctx, Clock& clock, int mainScreenStations, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       ctx_(ctx), clock_(clock), model_(mainScreenStations)
@@ -216,20 +216,6 @@ void FrmXtSetup::layoutAreas()
 
 void FrmXtSetup::scrolled(Qt::Orientation orientation)
 {
-    const bool vertical = orientation == Qt::Vertical;
-    QScrollBar* bar = vertical ? vScroll_ : hScroll_;
-    const QSize picture = canvas_->size();
-    const QSize frame = frame_->size();
-    const ScrollPlacement placement =
-        scrollPlacement(vertical ? picture.height() : picture.width(),
-                        vertical ? frame.height() : frame.width(), bar->value());
-    {
-        const QSignalBlocker block(bar);
-        bar->setRange(0, placement.maximum);
-        bar->setValue(placement.value);
-    }
-    if (vertical)
-        canvas_->move(canvas_->x(), placement.pictureOffset);
-    else
-        canvas_->move(placement.pictureOffset, canvas_->y());
+    scrollMapPicture(orientation == Qt::Vertical ? vScroll_ : hScroll_, canvas_, frame_,
+                     orientation);
 }

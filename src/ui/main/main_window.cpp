@@ -18,6 +18,7 @@
 #include "shell/user_rights_dialog.h"
 #include "setup/picture_file.h"
 #include "storage/measurement_store.h"
+#include "ui/dialogs/map_scroll_window.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
 #include "ui/main/model/site_picture.h"
@@ -305,22 +306,8 @@ void FrmMain::keepMapCoveringFrame()
 
 void FrmMain::scrolled(Qt::Orientation orientation)
 {
-    const bool vertical = orientation == Qt::Vertical;
-    QScrollBar* bar = vertical ? vScroll_ : hScroll_;
-    const QSize picture = map_->size();
-    const QSize frame = mapFrame_->size();
-    const ScrollPlacement placement =
-        scrollPlacement(vertical ? picture.height() : picture.width(),
-                        vertical ? frame.height() : frame.width(), bar->value());
-    {
-        const QSignalBlocker block(bar);
-        bar->setRange(0, placement.maximum);
-        bar->setValue(placement.value);
-    }
-    if (vertical)
-        map_->move(map_->x(), placement.pictureOffset);
-    else
-        map_->move(placement.pictureOffset, map_->y());
+    scrollMapPicture(orientation == Qt::Vertical ? vScroll_ : hScroll_, map_, mapFrame_,
+                     orientation);
 }
 
 void FrmMain::stepScroll(QScrollBar* bar, int step)
