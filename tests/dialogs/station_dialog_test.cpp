@@ -244,3 +244,18 @@ TEST_F(StationDialogTest, HelpTextsOfTheFieldLabels)
                            QStringLiteral("砼浇注时间：|") + setup_texts::pourHelp()}));
     keepScreenshot(dialog.get(), QStringLiteral("station-dialog.png"));
 }
+
+TEST_F(StationDialogTest, CorrectionsNeedACollectorFirst)
+{
+    open(kSite, 3);
+    QTest::mouseClick(child<QLabel>(dialog.get(), QStringLiteral("LabelMore")), Qt::LeftButton);
+    EXPECT_EQ(edit("Text2_0")->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit("Text3_0")->text(), QStringLiteral("0"));
+    edit("Text2_0")->setText(QStringLiteral("1"));
+    click(dialog.get(), QStringLiteral("cmdSaveAdjust"));
+    click(dialog.get(), QStringLiteral("cmdSaveMapping"));
+    EXPECT_EQ(messages, QStringList(2, QLatin1Char('|') + setup_texts::missingNumberOrId()));
+    // Nothing was written under an empty collector name.
+    EXPECT_FALSE(home.readFile(QStringLiteral("add_setting.ini")).contains("\n="));
+    EXPECT_FALSE(home.readFile(QStringLiteral("add_setting.ini")).contains("adjust"));
+}

@@ -194,3 +194,20 @@ TEST_F(SystemDialogsTest, AlarmDialogChecksTheRangeAndUpdatesTheAlarmLabel)
     EXPECT_EQ(readSetting(home.context(), keys::AlarmThreshold), QStringLiteral("30"));
     EXPECT_EQ(readSetting(home.context(), keys::AlarmEnabled), QStringLiteral("1"));
 }
+
+TEST_F(SystemDialogsTest, SystemToolsThatAreMissingAreSaidSo)
+{
+    TempHome emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path(QString()).toUtf8());
+    whenOpened<FrmSetup>([&](FrmSetup& d) {
+        click(&d, QStringLiteral("cmd_date_time"));
+        QTest::mouseClick(child<QLabel>(&d, QStringLiteral("LabelDeviceManager")), Qt::LeftButton);
+        d.close();
+    });
+    window->openSystemParameters(true);
+    qputenv("PATH", path);
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("提示：|") + setup_texts::dateTimeToolMissing(),
+                           QStringLiteral("提示：|") + setup_texts::deviceToolMissing()}));
+}

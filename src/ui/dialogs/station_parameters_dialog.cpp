@@ -373,13 +373,19 @@ void FrmSetP::finish(bool confirmed)
 
 void FrmSetP::readCorrectionsIntoFields()
 {
-    const EightTexts values = readCorrections(ctx_, collector());
+    // Without a collector there is nothing to read: the fields show zeros.
+    const EightTexts values =
+        collector().isEmpty() ? Substitution().offsets : readCorrections(ctx_, collector());
     for (int k = 0; k < kSensors; ++k)
         corrections_[std::size_t(k)]->setText(values[std::size_t(k)]);
 }
 
 void FrmSetP::saveCorrectionsFromFields()
 {
+    if (collector().isEmpty()) {
+        say(T::missingNumberOrId());
+        return;
+    }
     const QString problem = writeCorrections(ctx_, collector(), correctionTexts());
     if (!problem.isEmpty())
         say(problem, T::promptTitle());
@@ -387,7 +393,8 @@ void FrmSetP::saveCorrectionsFromFields()
 
 void FrmSetP::readSubstitutionIntoFields()
 {
-    const Substitution s = readSubstitution(ctx_, collector());
+    const Substitution s =
+        collector().isEmpty() ? Substitution() : readSubstitution(ctx_, collector());
     for (int k = 0; k < kSensors; ++k) {
         offsets_[std::size_t(k)]->setText(s.offsets[std::size_t(k)]);
         substituted_[std::size_t(k)]->setChecked(s.used[std::size_t(k)]);
@@ -399,6 +406,10 @@ void FrmSetP::readSubstitutionIntoFields()
 
 void FrmSetP::saveSubstitutionFromFields()
 {
+    if (collector().isEmpty()) {
+        say(T::missingNumberOrId());
+        return;
+    }
     Substitution s;
     for (int k = 0; k < kSensors; ++k) {
         s.offsets[std::size_t(k)] = offsets_[std::size_t(k)]->text();

@@ -12,7 +12,6 @@
 #include "ui/main/model/map_geometry.h"
 #include "ui/main/model/site_picture.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -180,15 +179,8 @@ void FrmXtSetup::saveClicked(bool enterMain)
         messageBox(T::saveFailed() + error, T::promptTitle());
         return;
     }
-    saved_ = true;
     enterMain_ = enterMain;
     accept();
-}
-
-void FrmXtSetup::closeEvent(QCloseEvent* event)
-{
-    // The title-bar close leaves without saving.
-    QDialog::closeEvent(event);
 }
 
 void FrmXtSetup::resizeEvent(QResizeEvent* event)

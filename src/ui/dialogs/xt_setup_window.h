@@ -17,7 +17,7 @@ class QScrollBar;
 // frm_xt_setup, "设置": the layout editor. Stations are added to the site
 // picture, moved, given their parameters and deleted on the editor's own copy
 // of the station table, which is saved by its two buttons; the title-bar close
-// leaves without saving.
+// (a plain reject) leaves without saving.
 class FrmXtSetup : public QDialog {
     Q_OBJECT
 public:
@@ -54,7 +54,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void layoutAreas();
@@ -71,5 +70,4 @@ private:
     QScrollBar* hScroll_ = nullptr;
     std::array<QPushButton*, 4> modes_{};
     bool enterMain_ = false;
-    bool saved_ = false;
 };
