@@ -13,6 +13,8 @@
 #include "ui/dialogs/xt_setup_window.h"
 #include "ui/main/model/main_screen_texts.h"
 
+#include <QScreen>
+
 namespace {
 
 int execDialog(const std::function<int(QDialog&)>& run, QDialog& dialog)
@@ -35,6 +37,9 @@ void FrmMain::openLayoutEditor()
         FrmXtSetup editor(ctx_, clock_, table_.count(), this);
         editor.messageBox = messageBox;
         editor.load();
+        // Where no window manager maximises windows, the editor takes the screen.
+        if (const QScreen* screen = this->screen())
+            editor.setGeometry(screen->availableGeometry());
         editor.setWindowState(Qt::WindowMaximized);
         execDialog(runDialog, editor);
     }
