@@ -195,6 +195,20 @@ TEST_F(LayoutEditorTest, DraggedStationKeepsItsPlaceAndOnlyItsAreaIsRepainted)
     EXPECT_EQ(canvas()->labelRect(2).topLeft(), QPoint(410, 215));
 }
 
+TEST_F(LayoutEditorTest, ALabelDraggedPastTheEdgeStaysOnTheMap)
+{
+    click(editor.get(), QStringLiteral("Option1_1"));
+    sendMouse(canvas(), QEvent::MouseButtonPress, canvas()->labelRect(1).center(), Qt::LeftButton,
+              Qt::LeftButton);
+    moveTo(canvas(), QPoint(-300, -40), Qt::LeftButton);
+    EXPECT_EQ(canvas()->labelRect(1).topLeft(), QPoint(0, 0));
+    const QPoint beyond(canvas()->width() + 500, canvas()->height() + 500);
+    moveTo(canvas(), beyond, Qt::LeftButton);
+    EXPECT_EQ(canvas()->labelRect(1).bottomRight(),
+              QPoint(canvas()->width() - 1, canvas()->height() - 1));
+    sendMouse(canvas(), QEvent::MouseButtonRelease, beyond, Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(LayoutEditorTest, DraggingInAnotherModeMovesNothing)
 {
     click(editor.get(), QStringLiteral("Option1_2"));

@@ -2,6 +2,8 @@
 
 #include "shell/ui_units.h"
 
+#include <algorithm>
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -156,8 +158,12 @@ void LayoutCanvas::paintEvent(QPaintEvent* event)
 
 void LayoutCanvas::moveLabel(int index, const QPoint& topLeft, bool dragged)
 {
-    const double left = pxToTwips(topLeft.x());
-    const double top = pxToTwips(topLeft.y());
+    // A label stays on the map: one dragged past its edge would be lost there.
+    const QSize size = layoutRect(index).size();
+    const int x = std::clamp(topLeft.x(), 0, std::max(0, width() - size.width()));
+    const int y = std::clamp(topLeft.y(), 0, std::max(0, height() - size.height()));
+    const double left = pxToTwips(x);
+    const double top = pxToTwips(y);
     const bool moved = dragged ? model_.dragTo(index, left, top) : model_.pointerOverMap(left, top);
     if (moved)
         refreshLabel(index);
