@@ -91,6 +91,16 @@ void Acquisition::SetAndCheckAdapterClock()
     adapter_.SetAndCheckAdapterClock();
 }
 
+bool Acquisition::runDeviceCommand(const std::function<void()>& work)
+{
+    if (deviceBusy())
+        return false;
+    CommandScope running(commandRunning_);
+    TickPause paused(scheduler_);
+    work();
+    return true;
+}
+
 bool Acquisition::SeeDateJet()
 {
     return adapter_.SeeDateJet();

@@ -8,6 +8,7 @@
 #include "acquisition/station_reader.h"
 #include "acquisition/station_source.h"
 
+#include <functional>
 #include <memory>
 
 // The acquisition as the main window uses it: the two timers, the query
@@ -45,6 +46,11 @@ public:
     bool ChkDateJet();              // "检查数据适配器"
     void CheckAdapterClock();       // "检查适配器内的时钟"
     void SetAndCheckAdapterClock(); // "校对适配器时钟"
+
+    // A device exchange of another window (e.g. the system parameter dialog's
+    // adapter settings) under the same rule as the commands above: false, and
+    // nothing run, while another one is running.
+    bool runDeviceCommand(const std::function<void()>& work);
 
     // Used by other subsystems (relay control, factory mode, backup retrieval).
     bool SeeDateJet();

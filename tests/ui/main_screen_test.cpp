@@ -83,11 +83,10 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
     for (C c :
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
           C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck,
-          C::DataMaintenance, C::BackupRetrieval, C::AutoBackup})
+          C::DataMaintenance, C::BackupRetrieval, C::AutoBackup, C::LayoutEditor,
+          C::SystemParameters, C::AlarmSettings, C::StationParameters, C::StationCurve})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
-    EXPECT_TRUE(window->action(C::StationCurve)->isEnabled());
-    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan,
-                C::LayoutEditor, C::QuickReport})
+    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan, C::QuickReport})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     for (C c : {C::WebConsole, C::OnlineUpdate})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();

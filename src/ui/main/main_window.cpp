@@ -23,7 +23,9 @@
 #include "shell/user_rights_dialog.h"
 #include "shell/login_roles.h"
 #include "storage/data_maintenance_window.h"
+#include "setup/picture_file.h"
 #include "storage/measurement_store.h"
+#include "ui/dialogs/map_scroll_window.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
 #include "ui/main/model/site_picture.h"
@@ -111,7 +113,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
         usb_->raise();
     });
     connect(right_, &RightPanel::systemParametersClicked, this,
-            [this] { runCommand(MainCommand::SystemParameters); });
+            [this] { openSystemParameters(true); });
     connect(right_, &RightPanel::alarmLabelClicked, this,
             [this] { runCommand(MainCommand::AlarmSettings); });
     connect(right_, &RightPanel::webLabelClicked, this,
@@ -208,6 +210,10 @@ void FrmMain::buildCommands()
         window.deviceBusy = [this] { return acquisition_->deviceBusy(); };
         window.exec();
     });
+    commands_->setAction(C::LayoutEditor, [this] { openLayoutEditor(); });
+    commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
+    commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
+    commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
 }
 
 void FrmMain::buildMenus()
@@ -319,8 +325,12 @@ void FrmMain::loadPicture()
         picture = builtInSitePicture();
         break;
     case MapPictureChoice::Kind::File: {
-        QImageReader reader(settings_.map.path);
-        picture = reader.read(); // a picture that fails to load leaves the map without one
+        // A picture that fails to load (or is far too large) leaves the map
+        // without one, and the user is told why.
+        const PictureLoad load = loadPictureFile(settings_.map.path);
+        picture = load.image;
+        if (!load.ok())
+            showMessage(load.problem, main_texts::promptTitle());
         break;
     }
     }
@@ -368,22 +378,8 @@ void FrmMain::keepMapCoveringFrame()
 
 void FrmMain::scrolled(Qt::Orientation orientation)
 {
-    const bool vertical = orientation == Qt::Vertical;
-    QScrollBar* bar = vertical ? vScroll_ : hScroll_;
-    const QSize picture = map_->size();
-    const QSize frame = mapFrame_->size();
-    const ScrollPlacement placement =
-        scrollPlacement(vertical ? picture.height() : picture.width(),
-                        vertical ? frame.height() : frame.width(), bar->value());
-    {
-        const QSignalBlocker block(bar);
-        bar->setRange(0, placement.maximum);
-        bar->setValue(placement.value);
-    }
-    if (vertical)
-        map_->move(map_->x(), placement.pictureOffset);
-    else
-        map_->move(placement.pictureOffset, map_->y());
+    scrollMapPicture(orientation == Qt::Vertical ? vScroll_ : hScroll_, map_, mapFrame_,
+                     orientation);
 }
 
 void FrmMain::stepScroll(QScrollBar* bar, int step)

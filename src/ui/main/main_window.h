@@ -20,6 +20,8 @@
 #include <memory>
 
 class FrmMyTip;
+class FrmSetup;
+class QDialog;
 class FrmUsb;
 class MainShellServices;
 class MapCanvas;
@@ -56,6 +58,8 @@ public:
     std::function<void(bool insideDeviceCommand)> endProgram;
     // Message boxes (text, title); modal boxes unless replaced.
     std::function<void(const QString&, const QString&)> messageBox;
+    // Runs a modal dialog of the site set-up (exec() unless replaced by tests).
+    std::function<int(QDialog&)> runDialog;
     // The password prompt of CheckRight; an input box unless replaced.
     std::unique_ptr<RightsPrompt> rightsPrompt;
 
@@ -95,6 +99,14 @@ public:
 
     // 查看各站主要配置
     void showStationSummary();
+    // Site set-up: background picture and layout editor, station parameters,
+    // system parameters (modal from the panel, not from the menu), alarm.
+    void openLayoutEditor();
+    void openStationParameters();
+    void openSystemParameters(bool modal);
+    void openAlarmSettings();
+    // Settings, stations and picture read again (after the layout editor).
+    void reloadSite();
     // Pointer and click behaviour of the map (also driven by tests).
     void stationPressed(int slot, const QPoint& globalPos);
     void stationHovered(int slot);
@@ -151,6 +163,7 @@ private:
     FrmMyTip* tip_ = nullptr;
     QPointer<FrmMsgShow> summary_;
     MainShellServices* shell_ = nullptr;
+    QPointer<FrmSetup> systemDialog_;
     QMenu* queryMenu_ = nullptr;
     QAction* factoryMenu_ = nullptr;
     std::map<MainCommand, QAction*> actions_;
