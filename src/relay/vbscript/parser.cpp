@@ -337,7 +337,13 @@ StmtPtr Parser::parseReDim(int line)
     s->preserve = acceptWord(u"preserve");
     do {
         const Token nameTok = cur();
-        expectName();
+        const QString lower = expectName().toLower();
+        // ReDim of a name not declared otherwise declares it.
+        if (!scope_->isGlobal)
+            scope_->redimmed.insert(lower);
+        else if (std::find(unit_->globalNames.begin(), unit_->globalNames.end(), lower) ==
+                 unit_->globalNames.end())
+            unit_->globalNames.push_back(lower);
         DimItem item;
         item.target = makeIdent(nameTok);
         item.isArray = true;

@@ -25,6 +25,7 @@ private:
         ClassDef* cls = nullptr;
         QHash<QString, int> locals;
         QSet<QString> constants;
+        QSet<QString> redimmed; // names a ReDim declares (also under Option Explicit)
         std::vector<IdentExpr*> idents;
         bool isGlobal = false;
         int loops = 0; // For and Do nesting, for Exit checks

@@ -176,10 +176,7 @@ void Parser::parseProc(ClassDef* cls, bool isPublic, bool isDefault)
             cls->terminate = proc.get();
         cls->procs.push_back(std::move(proc));
     } else {
-        for (const auto& other : unit_->procs) {
-            if (other->lower == proc->lower)
-                failAt(err::NameRedefined, nameTok);
-        }
+        // A procedure defined again replaces the earlier one (the last one wins).
         unit_->procs.push_back(std::move(proc));
     }
 }
@@ -288,7 +285,7 @@ void Parser::resolveScope(Scope& s)
             }
         }
         id->bind = Bind::Dynamic;
-        if (!s.isGlobal && !unit_->optionExplicit) {
+        if (!s.isGlobal && (!unit_->optionExplicit || s.redimmed.contains(id->lower))) {
             auto it = implicit.find(id->lower);
             if (it == implicit.end())
                 it = implicit.insert(id->lower, s.proc->localCount++);

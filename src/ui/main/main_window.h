@@ -20,6 +20,9 @@
 #include <memory>
 
 class FrmMyTip;
+class QDialog;
+class RelayControl;
+class AcquisitionRelaySender;
 class FrmUsb;
 class MapCanvas;
 class QPlainTextEdit;
@@ -60,7 +63,7 @@ public:
     bool CheckRight(int right) override;
     void showMessage(const QString& text, const QString& title) override;
     void PlayWav(const QString& filePath) override;
-    void AutoRunRelays() override {}
+    void AutoRunRelays() override;
     void ResetSoft() override {}
     void PublishReading(const QString&) override {}
     QString ChkConnect() override { return QString(); }
@@ -84,6 +87,9 @@ public:
     QMenu* queryMenu() const { return queryMenu_; }
     QAction* factoryMenu() const { return factoryMenu_; }
     QAction* action(MainCommand command) const;
+    RelayControl& relayControl() { return *relay_; }
+    // The relay window while it is open (for tests), else null.
+    std::function<void(QDialog*)> relayWindowOpened;
     const QString& LoginPassword() const { return loginPassword_; }
     int theOcx_Index() const { return table_.selectedSlot(); }
     const MainScreenSettings& openedSettings() const { return settings_; }
@@ -117,6 +123,10 @@ private:
     void runCommand(MainCommand command);
     void showVersionMessage();
     void openUserRights();
+    // Relay control: the relay window (modal), the stop button, the main-screen state.
+    void buildRelayControl();
+    void openRelayWindow();
+    void relayLabelClicked();
 
     Clock& clock_;
     const AppContext& ctx_;
@@ -128,6 +138,8 @@ private:
     std::unique_ptr<StationTableSource> source_;
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<MainCommands> commands_;
+    std::unique_ptr<AcquisitionRelaySender> relaySender_;
+    std::unique_ptr<RelayControl> relay_;
     MainScreenSettings settings_;
 
     QWidget* central_ = nullptr;
