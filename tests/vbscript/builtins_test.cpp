@@ -184,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"CStr(CDate(0))", "String:0:00:00"},
         ExprCase{"CStr(#2026-03-02#)", "String:2026/3/2"}));
 
+// Null where a value is needed raises 94, an argument outside its range 5; functions
+// documented to pass Null through still do.
+INSTANTIATE_TEST_SUITE_P(
+    NullAndInvalidArguments, Builtins,
+    ::testing::Values(
+        ExprCase{"Split(Null)", "error 94"}, ExprCase{"Replace(Null, \"a\", \"b\")", "error 94"},
+        ExprCase{"Replace(\"abc\", Null, \"b\")", "error 94"},
+        ExprCase{"Replace(\"abc\", \"a\", \"b\", 0)", "error 5"}, ExprCase{"Sgn(Null)", "error 94"},
+        ExprCase{"Sgn(\"x\")", "error 13"},
+        ExprCase{"DateAdd(\"d\", Null, #2026-03-02#)", "error 94"},
+        ExprCase{"DateAdd(\"d\", 1, Null)", "Null"}, ExprCase{"Mid(Null, 1)", "Null"},
+        ExprCase{"Mid(\"abc\", Null)", "error 94"}, ExprCase{"Mid(\"abc\", 0)", "error 5"},
+        ExprCase{"InStrRev(Null, \"a\")", "Null"},
+        ExprCase{"InStrRev(\"abc\", \"a\", 0)", "error 5"}, ExprCase{"Weekday(Null)", "Null"},
+        ExprCase{"Weekday(#2026-03-02#, 8)", "error 5"}, ExprCase{"MonthName(Null)", "error 94"},
+        ExprCase{"MonthName(13)", "error 5"}, ExprCase{"FormatPercent(Null)", "error 94"},
+        ExprCase{"FormatCurrency(Null)", "error 94"}, ExprCase{"FormatNumber(1, 100)", "error 5"}));
+
 // Only the dictionary can be created: files, processes and the network stay out of reach.
 INSTANTIATE_TEST_SUITE_P(
     RefusedObjects, Builtins,

@@ -542,6 +542,98 @@ Function Main()
     Main = F() & trail
 End Function)",
                                  "String:2second"},
+                      ScriptCase{"ParserFormsTheEngineAccepts", R"(
+Dim trail
+If False Then
+    Sub Hidden()
+        trail = trail & "hidden "
+    End Sub
+End If
+Sub OneLine() trail = trail & "oneline " End Sub
+Sub Colon()
+    trail = trail & "colon ": End Sub
+Class C
+    Sub M()
+        trail = trail & "m "
+    End Sub
+End Class
+Function Main()
+    Dim x
+    x = _
+        1
+    If x >< 2 Then trail = trail & "ne " End If
+    Hidden
+    OneLine
+    Colon
+    Call (New C).M()
+    Main = trail
+End Function)",
+                                 "String:ne hidden oneline colon m "},
+                      ScriptCase{"ClassTerminateRunsWhenTheLastReferenceGoes", R"(
+Dim trail
+Class C
+    Public Name
+    Private Sub Class_Terminate()
+        trail = trail & "T" & Name
+    End Sub
+End Class
+Sub Scope()
+    Dim o
+    Set o = New C
+    o.Name = "s"
+End Sub
+Function Main()
+    Dim a, b
+    Set a = New C
+    a.Name = "a"
+    Set b = a
+    Set a = Nothing
+    trail = trail & "|"
+    Set b = Nothing
+    Scope
+    Main = trail
+End Function)",
+                                 "String:|TaTs"},
+                      ScriptCase{"BuiltinsUseTheDefaultProperty", R"(
+Class D
+    Public Default Property Get V()
+        V = "255"
+    End Property
+End Class
+Function Main()
+    Dim d
+    Set d = New D
+    Main = CBool(d) & " " & Hex(d) & " " & Oct(d) & " " & IsNumeric(d) & " " & CSng(d) & " " & _
+           CLng(d) + 1 & " " & TypeName(d) & " " & IsObject(d)
+End Function)",
+                                 "String:True FF 377 True 255 256 D True"},
+                      ScriptCase{
+                          "RegExpMatchesSubMatchesAndReplace", R"vb(
+Function Main()
+    Dim re, m, s
+    Set re = New RegExp
+    re.Pattern = "(\d+)-(\d+)"
+    re.Global = True
+    For Each m In re.Execute("a 12-34 b 5-6")
+        s = s & m.Value & "@" & m.FirstIndex & "/" & m.Length & ":" & m.SubMatches(0) & "+" & _
+            m.SubMatches(1) & " "
+    Next
+    s = s & re.Execute("x 7-8").Count & re.Execute("x 7-8")(0).SubMatches.Count & " "
+    s = s & re.Replace("a 12-34 b 5-6", "[$2-$1|$&|$$]") & " "
+    re.Global = False
+    s = s & re.Replace("1-2 3-4", "x") & " " & re.Test("none") & " "
+    re.Pattern = "^t.p$"
+    re.IgnoreCase = True
+    s = s & re.Test("TOP") & re.Test("top" & vbLf)
+    re.Multiline = True
+    s = s & re.Test("x" & vbLf & "tip") & " "
+    re.Pattern = "a*"
+    re.Global = True
+    s = s & re.Replace("baac", "-")
+    Main = s
+End Function)vb",
+                          "String:12-34@2/5:12+34 5-6@10/3:5+6 12 a [34-12|12-34|$] b [6-5|5-6|$] "
+                          "x 3-4 False TrueFalseTrue -b--c-"},
                       ScriptCase{"ReDimDeclaresUnderOptionExplicit", R"(
 Option Explicit
 ReDim g(2)

@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vbs {
@@ -129,11 +130,19 @@ bool Interpreter::appendInPlace(const AssignStmt& s, Frame& f)
 {
     if (s.isSet || s.target->kind != ExprKind::Ident || s.value->kind != ExprKind::Binary)
         return false;
-    const auto& b = static_cast<const BinaryExpr&>(*s.value);
-    if (b.op != BinOp::Concat || b.left->kind != ExprKind::Ident)
+    // s & a & b groups as (s & a) & b: the pieces are the right operands along the
+    // left edge, the variable the expression starts with.
+    std::vector<const Expr*> pieces;
+    const Expr* e = s.value.get();
+    while (e->kind == ExprKind::Binary && static_cast<const BinaryExpr*>(e)->op == BinOp::Concat) {
+        pieces.push_back(static_cast<const BinaryExpr*>(e)->right.get());
+        e = static_cast<const BinaryExpr*>(e)->left.get();
+    }
+    if (pieces.empty() || e->kind != ExprKind::Ident)
         return false;
+    std::reverse(pieces.begin(), pieces.end());
     const auto& target = static_cast<const IdentExpr&>(*s.target);
-    const auto& left = static_cast<const IdentExpr&>(*b.left);
+    const auto& left = static_cast<const IdentExpr&>(*e);
     if (target.lower != left.lower || target.bind == Bind::MemberProc ||
         target.bind == Bind::SelfResult)
         return false;
@@ -141,17 +150,22 @@ bool Interpreter::appendInPlace(const AssignStmt& s, Frame& f)
     if (!var || !var->isString())
         return false;
     QString before = var->str(); // shared: tells whether the right side changed it
-    Value r = eval(*b.right, f);
-    if (r.isObject())
-        r = defaultValue(r);
+    QString piece;
+    for (const Expr* p : pieces) {
+        Value r = eval(*p, f);
+        if (r.isObject())
+            r = defaultValue(r);
+        piece += concatText(r);
+        checkTextLength(static_cast<std::int64_t>(before.size()) + piece.size());
+    }
     var = variableOf(target, f, true);
     if (!var || !var->isString() || var->str().constData() != before.constData() ||
         var->str().size() != before.size()) {
         // The right side changed the variable: the text read first is the left operand.
-        store(*s.target, charged(binaryOp(BinOp::Concat, Value::string(before), r)), false, f);
+        chargeSteps(1 + (before.size() + piece.size()) / 32);
+        store(*s.target, Value::string(before + piece), false, f);
         return true;
     }
-    const QString piece = concatText(r);
     checkTextLength(static_cast<std::int64_t>(before.size()) + piece.size());
     chargeSteps(1 + piece.size() / 32);
     QString& text = var->mutableStr();

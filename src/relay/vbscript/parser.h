@@ -75,6 +75,9 @@ private:
     void parseClassMember(ClassDef& cls);
     void declareLocal(Scope& s, const QString& name, const Token& at);
     void resolveScope(Scope& s);
+    // Sub, Function or Property (with Public / Private) at the top level.
+    bool startsProcedure() const;
+    void parseTopLevelProc();
 
     // expressions (parser_expr.cpp)
     ExprPtr parseExpr();

@@ -29,15 +29,8 @@ std::unique_ptr<CodeUnit> Parser::parseUnit()
         if (cur().is(Tok::End))
             break;
         const Token& t = cur();
-        if (isProcStart(t)) {
-            parseProc(nullptr, true, false);
-        } else if ((t.isWord(u"public") || t.isWord(u"private")) &&
-                   (isProcStart(peek()) || peek().isWord(u"default"))) {
-            const bool isPublic = t.isWord(u"public");
-            advance();
-            if (acceptWord(u"default"))
-                fail(err::Syntax); // only class members can be the default
-            parseProc(nullptr, isPublic, false);
+        if (startsProcedure()) {
+            parseTopLevelProc();
         } else if (t.isWord(u"class")) {
             parseClass();
         } else {
@@ -63,6 +56,27 @@ std::unique_ptr<CodeUnit> Parser::parseUnit()
     for (auto& s : scopes_)
         resolveScope(*s);
     return std::move(unit_);
+}
+
+bool Parser::startsProcedure() const
+{
+    const Token& t = cur();
+    return isProcStart(t) || ((t.isWord(u"public") || t.isWord(u"private")) &&
+                              (isProcStart(peek()) || peek().isWord(u"default")));
+}
+
+void Parser::parseTopLevelProc()
+{
+    Scope* const outer = scope_;
+    bool isPublic = true;
+    if (cur().isWord(u"public") || cur().isWord(u"private")) {
+        isPublic = cur().isWord(u"public");
+        advance();
+        if (acceptWord(u"default"))
+            fail(err::Syntax); // only class members can be the default
+    }
+    parseProc(nullptr, isPublic, false);
+    scope_ = outer;
 }
 
 void Parser::declareLocal(Scope& s, const QString& name, const Token& at)
@@ -138,8 +152,7 @@ void Parser::parseProc(ClassDef* cls, bool isPublic, bool isDefault)
     if ((proc->kind == ProcKind::PropertyLet || proc->kind == ProcKind::PropertySet) &&
         proc->params.empty())
         failAt(err::Syntax, nameTok);
-    if (!cur().is(Tok::Newline) && !cur().is(Tok::Colon))
-        fail(err::ExpectedEndOfStatement);
+    // The body may start on the same line: "Sub s() MsgBox 1 End Sub".
 
     Scope* outer = scope_;
     scope_ = scope.get();

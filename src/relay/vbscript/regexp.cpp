@@ -60,8 +60,11 @@ public:
             std::make_shared<ListObject>(QStringLiteral("ISubMatches"), std::move(groups));
     }
     QString typeName() const override { return QStringLiteral("IMatch2"); }
-    Value get(Interpreter&, const QString& m, Args args) override
+    Value get(Interpreter& in, const QString& m, Args args) override
     {
+        // m.SubMatches(0) is an item of the collection.
+        if (m == u"submatches" && !args.empty())
+            return subMatches_->get(in, QString(), args);
         if (!args.empty())
             raise(err::WrongArgCount);
         if (m.isEmpty() || m == u"value")
