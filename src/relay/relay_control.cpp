@@ -34,6 +34,12 @@ RelayControl::RelayControl(Clock& clock, const AppContext& app, RelaySender& sen
 {
 }
 
+RelayControl::~RelayControl()
+{
+    if (releaseTimer_)
+        clock_.cancel(releaseTimer_);
+}
+
 QString RelayControl::releaseAllScript()
 {
     return QStringLiteral("Sub main()\r\n"
@@ -54,6 +60,7 @@ void RelayControl::load()
 std::unique_ptr<RelayConsole> RelayControl::openConsole()
 {
     auto console = std::make_unique<RelayConsole>(clock_, app_, sender_);
+    console->setScriptUi(screen_.scriptUi);
     console->confirmed = [this](bool on, const QString& label) { confirmed(on, label); };
     console->load(screen_.stations ? screen_.stations() : std::vector<ShownStation>{});
     return console;
@@ -77,12 +84,13 @@ void RelayControl::ReleaseAllRelays()
 {
     if (readSetting(app_, keys::RelayControlUsed) == QLatin1String("0") && !releasePending_)
         return;
-    writeSetting(app_, keys::RelayControlUsed, QStringLiteral("0"));
     if (!sender_.canSend()) {
-        // A patrol or query is waiting for its reply: release right after it.
+        // A patrol or query is waiting for its reply: release right after it. Until
+        // then relay control stays on, so that the program cannot be left with the
+        // relays still closed.
         if (!releasePending_) {
             releasePending_ = true;
-            clock_.singleShot(kReleaseRetryMs, [this] { release(); });
+            releaseTimer_ = clock_.singleShot(kReleaseRetryMs, [this] { release(); });
         }
         return;
     }
@@ -92,10 +100,12 @@ void RelayControl::ReleaseAllRelays()
 void RelayControl::release()
 {
     if (!sender_.canSend()) {
-        clock_.singleShot(kReleaseRetryMs, [this] { release(); });
+        releaseTimer_ = clock_.singleShot(kReleaseRetryMs, [this] { release(); });
         return;
     }
     releasePending_ = false;
+    releaseTimer_ = 0;
+    writeSetting(app_, keys::RelayControlUsed, QStringLiteral("0"));
     std::unique_ptr<RelayConsole> console = openConsole();
     console->txtScript = releaseAllScript();
     console->RunScript();
@@ -114,7 +124,7 @@ void RelayControl::release()
 
 void RelayControl::AutoRunRelays()
 {
-    if (readSetting(app_, keys::RelayControlUsed) == QLatin1String("0"))
+    if (readSetting(app_, keys::RelayControlUsed) == QLatin1String("0") || releasePending_)
         return;
     if (!screen_.statusText().contains(QStringLiteral("通讯正常")))
         return;

@@ -2,6 +2,7 @@
 
 #include "relay/relay_console.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,9 +22,15 @@ public:
         // CmdStopJdq.
         std::function<void(const QString&)> setLabel;
         std::function<void(bool on)> setOn;
+        // Message and input boxes of scripts run without the window (none: a MsgBox
+        // there is an error of the script).
+        vbs::ScriptUi* scriptUi = nullptr;
     };
 
     RelayControl(Clock& clock, const AppContext& app, RelaySender& sender, Screen screen);
+    ~RelayControl();
+    RelayControl(const RelayControl&) = delete;
+    RelayControl& operator=(const RelayControl&) = delete;
 
     // Main-screen load: label, check mark and button from the switch.
     void load();
@@ -38,7 +45,7 @@ public:
     // CloseJdq: when relay control is on, switch it off and send "00000000" to the
     // controllers 0222 and 0223 and to every controller that was sent a command
     // and has not yet answered a release. When another device exchange is waiting
-    // below, the release runs as soon as it has ended.
+    // below, the release (and the switch going off) comes as soon as it has ended.
     void ReleaseAllRelays();
     // After an automatic patrol: when relay control is on and the status box holds
     // "通讯正常", the default script runs on a hidden window and its commands are sent.
@@ -58,4 +65,5 @@ private:
     Screen screen_;
     bool on_ = false;
     bool releasePending_ = false;
+    std::uint64_t releaseTimer_ = 0;
 };

@@ -70,6 +70,9 @@ TEST_F(RelayTest, ReleaseWaitsForAnExchangeThatIsStillWaiting)
 {
     setApp(keys::RelayControlUsed, u8("1"));
     setStations({record(1, "1001")});
+    home.writeFile("script/on.scr",
+                   "Sub Main()\r\nCustoms.Add \"0222\", \"11111111\"\r\nEnd Sub\r\n");
+    setApp(keys::DefaultScript, home.path(u8("script/on.scr")));
     // The operator stops relay control while a query waits for its reply.
     bool stoppedInside = false;
     clock.singleShot(500, [&] {
@@ -78,10 +81,19 @@ TEST_F(RelayTest, ReleaseWaitsForAnExchangeThatIsStillWaiting)
     });
     acquisition->QueryAllStations();
     ASSERT_TRUE(stoppedInside);
-    EXPECT_EQ(used(), u8("0"));
-    EXPECT_TRUE(relayFrames().empty()); // nothing mixed into the query
+    // Nothing is mixed into the query, and relay control stays on (the program
+    // cannot be left) until the relays are released.
+    EXPECT_TRUE(relayFrames().empty());
+    EXPECT_EQ(used(), u8("1"));
+    EXPECT_EQ(labels.back(), u8("继电器控制(已停用)"));
+    // The relay run after a patrol does not close them again meanwhile.
+    model.setStatusText(u8("通讯正常"));
+    control->AutoRunRelays();
+    EXPECT_TRUE(relayFrames().empty());
     clock.advance(1000);
+    EXPECT_EQ(used(), u8("0"));
     EXPECT_EQ(relayFrames(), (std::vector<RelayFrame>{{"0222", 0}, {"0223", 0}}));
+    EXPECT_EQ(relayWord(u8("0222")), u8("00000000"));
     EXPECT_EQ(labels.back(), u8("继电器控制(未启用)"));
 }
 

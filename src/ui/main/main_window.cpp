@@ -9,6 +9,7 @@
 #include "relay/relay_control.h"
 #include "relay/relay_sender.h"
 #include "relay/relay_texts.h"
+#include "relay/script_ui_dialog.h"
 #include "shell/document_launcher.h"
 #include "shell/msg_show_window.h"
 #include "shell/my_tip_window.h"
@@ -476,6 +477,8 @@ void FrmMain::buildRelayControl()
         actions_[MainCommand::RelayControl]->setChecked(on);
         right_->setStopRelaysEnabled(on);
     };
+    scriptUi_ = std::make_unique<ScriptUiDialogs>(this);
+    screen.scriptUi = scriptUi_.get();
     relay_ = std::make_unique<RelayControl>(clock_, ctx_, *relaySender_, std::move(screen));
     connect(right_, &RightPanel::stopRelaysClicked, this, [this] { relay_->StopRelayControl(); });
     connect(right_, &RightPanel::relayLabelClicked, this, &FrmMain::relayLabelClicked);

@@ -22,6 +22,7 @@
 class FrmMyTip;
 class QDialog;
 class RelayControl;
+class ScriptUiDialogs;
 class AcquisitionRelaySender;
 class FrmUsb;
 class MapCanvas;
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<MainCommands> commands_;
     std::unique_ptr<AcquisitionRelaySender> relaySender_;
     std::unique_ptr<RelayControl> relay_;
+    std::unique_ptr<ScriptUiDialogs> scriptUi_;
     MainScreenSettings settings_;
 
     QWidget* central_ = nullptr;
