@@ -157,3 +157,66 @@ TEST_F(MainScreenTest, RelayLabelLeadsToStationOneWhileRelayControlIsOn)
     EXPECT_EQ(window->stationTable().selectedSlot(), 1);
     EXPECT_EQ(window->model().panelText(2), QStringLiteral("1"));
 }
+
+TEST_F(MainScreenTest, RelayWindowScriptFilesWithTheirMessages)
+{
+    writeSetting(home.context(), keys::TimeDistMain, QStringLiteral("手动"));
+    writeStations({"1;1001;1500;1500;;11111111;1"});
+    open();
+    FrmJdqCtrl w(clock, home.context(), window->relayControl().openConsole());
+    QStringList shown;
+    QStringList asked;
+    QStringList starts;
+    QStringList answersFile;                       // what the file dialogs return, in turn
+    QList<QMessageBox::StandardButton> answersAsk; // answers to the overwrite question
+    auto next = [&](const QString& start) {
+        starts << start;
+        return answersFile.isEmpty() ? QString() : answersFile.takeFirst();
+    };
+    w.chooseOpenFile = next;
+    w.chooseSaveFile = next;
+    w.askOverwrite = [&](const QString& text) {
+        asked << text;
+        return answersAsk.isEmpty() ? QMessageBox::Cancel : answersAsk.takeFirst();
+    };
+    w.message = [&](const QString& text) { shown << text; };
+    const QString folder = home.path(QStringLiteral("script/"));
+
+    // Save: an empty box is refused; the folder is made; an existing name is asked
+    // about (No shows the dialog again, Yes writes).
+    w.txtScript()->setPlainText(QString());
+    w.MenuSaveAs();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("脚本内容为空！")});
+    home.writeFile("script/a.scr", "old");
+    w.txtScript()->setPlainText(QStringLiteral("Sub main()\n' 泵\nEnd Sub"));
+    answersFile = {folder + "a.scr", folder + "a.scr"};
+    answersAsk = {QMessageBox::No, QMessageBox::Yes};
+    w.MenuSaveAs();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.first(), QStringLiteral("已有重名文件，覆盖否？"));
+    EXPECT_EQ(starts.last(), folder + QStringLiteral("*.scr"));
+    EXPECT_EQ(shown.last(), QStringLiteral("保存完成！"));
+    EXPECT_EQ(QString::fromUtf8(home.readFile("script/a.scr")),
+              QStringLiteral("Sub main()\r\n' 泵\r\nEnd Sub\r\n"));
+
+    // Open: the box is emptied first; a cancelled dialog leaves it empty with a message.
+    w.MenuOpen();
+    EXPECT_EQ(w.txtScript()->toPlainText(), QString());
+    EXPECT_EQ(shown.last(), QStringLiteral("没有指定文件名，或操作被取消！"));
+    answersFile = {folder + "a.scr"};
+    w.MenuOpen();
+    EXPECT_EQ(w.txtScript()->toPlainText(), QStringLiteral("Sub main()\n' 泵\nEnd Sub\n"));
+
+    // Default script: shown, checked and saved; cancelled: unchecked and cleared.
+    answersFile = {folder + "a.scr"};
+    w.MenuSetFile();
+    EXPECT_EQ(w.LabDefaultScrFile()->text(), folder + QStringLiteral("a.scr"));
+    EXPECT_TRUE(w.MenuSetFileAction()->isChecked());
+    EXPECT_EQ(readSetting(home.context(), keys::DefaultScript), folder + QStringLiteral("a.scr"));
+    EXPECT_EQ(window->relayControl().openConsole()->txtScript,
+              QStringLiteral("Sub main()\r\n' 泵\r\nEnd Sub\r\n"));
+    w.MenuSetFile();
+    EXPECT_FALSE(w.MenuSetFileAction()->isChecked());
+    EXPECT_EQ(w.LabDefaultScrFile()->text(), QString());
+    EXPECT_EQ(readSetting(home.context(), keys::DefaultScript), QString());
+}
