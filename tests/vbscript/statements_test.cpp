@@ -634,7 +634,22 @@ Function Main()
 End Function)vb",
                           "String:12-34@2/5:12+34 5-6@10/3:5+6 12 a [34-12|12-34|$] b [6-5|5-6|$] "
                           "x 3-4 False TrueFalseTrue -b--c-"},
-                      ScriptCase{"ReDimDeclaresUnderOptionExplicit", R"(
+                      ScriptCase{"ErrRaiseKeepsSourceAndDescription", R"(
+Function Main()
+    On Error Resume Next
+    Err.Raise 5000, "relay", "bad controller"
+    Main = Err.Number & "|" & Err.Source & "|" & Err.Description & " "
+    Err.Clear
+    Err.Source = "pump"
+    Err.Description = "valve stuck"
+    Err.Raise 1000
+    Main = Main & Err.Number & "|" & Err.Source & "|" & Err.Description & " "
+    Err.Clear
+    Err.Raise 11
+    Main = Main & Err.Number & "|" & Err.Description
+End Function)",
+                   "String:5000|relay|bad controller 1000|pump|valve stuck 11|Division by zero"},
+        ScriptCase{"ReDimDeclaresUnderOptionExplicit", R"(
 Option Explicit
 ReDim g(2)
 Function Main()
