@@ -136,7 +136,13 @@ vbs::ScriptError RelayConsole::RunScript()
     if (!e.isError())
         e = engine_->run(QStringLiteral("Main"));
     // The engine's objects hold the queue and the form: let them go with the run.
+    // An object a script left in a free member belongs to that run's code, which
+    // goes now: the member is emptied.
     engine_->reset();
+    for (vbs::Value* member : {&form_->JdqId, &form_->JdqCtrl}) {
+        if (member->isObject())
+            *member = vbs::Value();
+    }
     scriptError_ = e;
     if (e.isError()) {
         statusText = relay_texts::scriptErrorText(e.number, e.description, e.line);

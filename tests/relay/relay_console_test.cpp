@@ -38,6 +38,21 @@ TEST_F(RelayTest, BrowsingTheQueueWrapsAndShowsTheCommand)
     EXPECT_TRUE(relayFrames().empty()); // browsing sends nothing
 }
 
+TEST_F(RelayTest, FreeMembersKeepValuesButNotObjectsBetweenRuns)
+{
+    auto console = control->openConsole();
+    console->txtScript = u8("Class Pump\r\nPublic Name\r\nEnd Class\r\n"
+                            "Sub Main()\r\nTheForm.JdqCtrl = \"kept\"\r\n"
+                            "Set TheForm.JdqId = New Pump\r\nEnd Sub");
+    ASSERT_FALSE(console->RunScript().isError());
+    // The object's class went with the run; reading it later must not reach it.
+    console->txtScript = u8("Sub Main()\r\nCustoms.Add \"0222\", TheForm.JdqCtrl & "
+                            "TypeName(TheForm.JdqId)\r\nEnd Sub");
+    ASSERT_FALSE(console->RunScript().isError());
+    ASSERT_EQ(console->queue().Count(), 1);
+    EXPECT_EQ(console->queue().Item(1)->CtrlWord(), u8("keptEmpty"));
+}
+
 TEST_F(RelayTest, BrowsingAnEmptyQueueDoesNothing)
 {
     auto console = control->openConsole();

@@ -80,10 +80,10 @@ Interpreter::~Interpreter()
 
 void ClassInstance::runTerminate()
 {
-    if (!def.terminate)
-        return;
+    // The run is checked first: an instance a host object kept beyond its run must
+    // not touch the class definition, which went with the run's code.
     const std::shared_ptr<RunToken> token = run.lock();
-    if (token && token->enabled)
+    if (token && token->enabled && def.terminate)
         token->interpreter->terminate(*this);
 }
 
