@@ -9,6 +9,11 @@
 #include "usb_status_window.h"
 
 #include "reports/curve_window.h"
+#include "relay/jdq_ctrl_window.h"
+#include "relay/relay_control.h"
+#include "relay/relay_sender.h"
+#include "relay/relay_texts.h"
+#include "relay/script_ui_dialog.h"
 #include "shell/document_launcher.h"
 #include "shell/msg_show_window.h"
 #include "shell/my_tip_window.h"
@@ -122,6 +127,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     shell_ = new MainShellServices(*this, clock_, ctx_, link_);
     buildCommands();
     buildMenus();
+    buildRelayControl();
     resize(1024, 740);
 }
 
@@ -214,6 +220,7 @@ void FrmMain::buildCommands()
     commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
     commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
     commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
+    commands_->setAction(C::RelayControl, [this] { openRelayWindow(); });
 }
 
 void FrmMain::buildMenus()
@@ -285,9 +292,7 @@ void FrmMain::applySettings()
     model_.setWebLabelText(settings_.webLabel);
     model_.setWebMenuChecked(settings_.webChecked);
     right_->setRelayText(settings_.relayLabel);
-    // The stop button belongs to relay control, which is not part of this
-    // program yet: it stays disabled until that window exists.
-    right_->setStopRelaysEnabled(false);
+    relay_->load();
     right_->setAlarmText(settings_.alarmLabel);
     right_->setIntervalText(settings_.intervalCaption);
     model_.setIntervalCaption(settings_.intervalCaption);
@@ -557,4 +562,58 @@ void FrmMain::openOnlineUpdate()
     FrmUpdate dialog(clock_, ctx_, *network_, UpdateSource::standard(),
                      {v.major, v.minor, v.revision}, this);
     dialog.exec();
+void FrmMain::buildRelayControl()
+{
+    relaySender_ = std::make_unique<AcquisitionRelaySender>(*acquisition_);
+    RelayControl::Screen screen;
+    screen.stations = [this] {
+        std::vector<ShownStation> shown;
+        for (int slot : table_.presentSlots()) {
+            shown.push_back({QString::number(table_.record(slot)->number()),
+                             model_.station(slot).popupCaption});
+        }
+        return shown;
+    };
+    screen.statusText = [this] { return model_.statusText(); };
+    screen.setStatusText = [this](const QString& text) { model_.setStatusText(text); };
+    screen.setLabel = [this](const QString& text) { right_->setRelayText(text); };
+    screen.setOn = [this](bool on) {
+        settings_.relayOn = on;
+        actions_[MainCommand::RelayControl]->setChecked(on);
+        right_->setStopRelaysEnabled(on);
+    };
+    scriptUi_ = std::make_unique<ScriptUiDialogs>(this);
+    screen.scriptUi = scriptUi_.get();
+    relay_ = std::make_unique<RelayControl>(clock_, ctx_, *relaySender_, std::move(screen));
+    connect(right_, &RightPanel::stopRelaysClicked, this, [this] { relay_->StopRelayControl(); });
+    connect(right_, &RightPanel::relayLabelClicked, this, &FrmMain::relayLabelClicked);
+}
+
+void FrmMain::AutoRunRelays()
+{
+    relay_->AutoRunRelays();
+}
+
+void FrmMain::openRelayWindow()
+{
+    FrmJdqCtrl window(clock_, ctx_, relay_->openConsole(), this);
+    if (relayWindowOpened)
+        relayWindowOpened(&window);
+    window.exec();
+}
+
+void FrmMain::relayLabelClicked()
+{
+    openRelayWindow();
+    if (!relay_->on())
+        return;
+    showMessage(relay_texts::stationOneSensors(), QString());
+    for (int slot : table_.presentSlots()) {
+        if (table_.record(slot)->number() != 1)
+            continue;
+        table_.setSelectedSlot(slot);
+        model_.setPanelText(2, QString::number(slot));
+        runCommand(MainCommand::StationParameters);
+        return;
+    }
 }
