@@ -562,6 +562,8 @@ void FrmMain::openOnlineUpdate()
     FrmUpdate dialog(clock_, ctx_, *network_, UpdateSource::standard(),
                      {v.major, v.minor, v.revision}, this);
     dialog.exec();
+}
+
 void FrmMain::buildRelayControl()
 {
     relaySender_ = std::make_unique<AcquisitionRelaySender>(*acquisition_);
