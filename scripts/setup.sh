@@ -13,6 +13,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  # tests read written workbooks back with a real spreadsheet program
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "main_window.h"
 
 #include "map_canvas_window.h"
+#include "reports/quick_report_dialog.h"
+#include "reports/rate_window.h"
+#include "reports/report_window.h"
 #include "right_panel_window.h"
 #include "status_panels_window.h"
 #include "usb_status_window.h"
@@ -138,6 +141,15 @@ void FrmMain::buildCommands()
     commands_->setAction(C::HelpContents,
                          [this] { openProgramDocument(ctx_, product::userManual()); });
     commands_->setAction(C::VersionInfo, [this] { showVersionMessage(); });
+    commands_->setAction(C::StationReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, false); });
+    commands_->setAction(C::AllStationsReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, true); });
+    commands_->setAction(C::DailyRate, [this] { showDailyRate(this, clock_, ctx_, table_); });
+    commands_->setAction(C::QuickReport, [this] {
+        showQuickReport(this, clock_, ctx_, table_,
+                        [this](int slot) { return model_.station(slot).popupCaption; });
+    });
 }
 
 void FrmMain::buildMenus()

@@ -5,5 +5,6 @@ corvexa_core_module(mainscreen DIR ${CMAKE_CURRENT_LIST_DIR}/model
        core_acquisition core_shell Qt6::Gui)
 if(CORVEXA_WITH_WIDGETS)
   corvexa_ui_module(main DIR ${CMAKE_CURRENT_LIST_DIR}
-    DEPS core_mainscreen ui_shell core_shell core_acquisition)
+    DEPS core_mainscreen ui_shell core_shell core_acquisition
+       ui_reports)
 endif()

@@ -1,0 +1,128 @@
+#include "storage/report_queries.h"
+
+#include "common/app_context.h"
+#include "storage/database.h"
+#include "storage/measurement_sql.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kColumns =
+    QStringLiteral("MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8");
+
+// Read-only, so that a missing file is reported instead of created.
+QString readOnlyUri(const QString& path)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    return QString::fromUtf8(url.toEncoded());
+}
+
+QString stationCondition()
+{
+    // The indexed leading number narrows the rows, val() decides.
+    return QStringLiteral("%1 = ?1 AND val(站点编号) = ?1")
+        .arg(indexedNumberSql(QStringLiteral("站点编号")));
+}
+
+bool runSelect(const QString& path, const QString& sql, const QVariantList& params,
+               const std::function<bool(const MeasurementRow&)>& visit, QString& error)
+{
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("%1: the file does not exist").arg(path);
+        return false;
+    }
+    Database db = Database::open(readOnlyUri(path));
+    if (!db.isOpen()) {
+        error = db.errorText();
+        return false;
+    }
+    Statement select = db.prepare(sql);
+    if (!select.isValid() || !select.bind(params)) {
+        error = select.isValid() ? select.errorText() : db.errorText();
+        return false;
+    }
+    Statement::Step step;
+    MeasurementRow row;
+    while ((step = select.step()) == Statement::Step::Row) {
+        row.myId = select.text(0);
+        row.date = select.text(1);
+        row.time = select.text(2);
+        row.collectorId = select.text(3);
+        row.stationNumber = select.text(4);
+        for (int i = 0; i < 8; ++i)
+            row.t[static_cast<size_t>(i)] = select.text(5 + i);
+        if (!visit(row))
+            return true;
+    }
+    if (step == Statement::Step::Error) {
+        error = select.errorText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReportQuery::ReportQuery(const AppContext& context, int station, const QDate& from,
+                         const QDate& to)
+    : path_(context.measurementStoreFile()), station_(station), from_(storedDate(from)),
+      to_(storedDate(to))
+{
+}
+
+QString ReportQuery::where() const
+{
+    if (allStations())
+        return QStringLiteral("WHERE 接收日期 >= ?2 AND 接收日期 <= ?3");
+    return QStringLiteral("WHERE %1 AND 接收日期 >= ?2 AND 接收日期 <= ?3").arg(stationCondition());
+}
+
+std::optional<qint64> ReportQuery::count() const
+{
+    std::optional<qint64> n;
+    QString sql = QStringLiteral("SELECT count(*) FROM \"测量数据\" %1").arg(where());
+    if (!QFileInfo(path_).isFile()) {
+        lastError_ = QStringLiteral("%1: the file does not exist").arg(path_);
+        return n;
+    }
+    Database db = Database::open(readOnlyUri(path_));
+    Statement statement = db.prepare(sql);
+    if (!statement.isValid() || !statement.bind({station_, from_, to_}) ||
+        statement.step() != Statement::Step::Row) {
+        lastError_ = statement.isValid() ? statement.errorText() : db.errorText();
+        return n;
+    }
+    n = statement.int64(0);
+    return n;
+}
+
+bool ReportQuery::visit(const std::function<bool(const MeasurementRow&)>& visit) const
+{
+    const QString order = allStations() ? QStringLiteral("ORDER BY val(站点编号), val(MyId), rowid")
+                                        : QStringLiteral("ORDER BY val(MyId), rowid");
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM \"测量数据\" %2 %3").arg(kColumns, where(), order);
+    return runSelect(path_, sql, {station_, from_, to_}, visit, lastError_);
+}
+
+bool visitStationDays(const AppContext& context, int station, const QDate& from, const QDate& to,
+                      const std::function<void(const MeasurementRow&)>& visit, QString* error)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 AND 接收日期 >= ?2 "
+                                       "AND 接收日期 <= ?3 ORDER BY val(MyId), rowid")
+                            .arg(kColumns, stationCondition());
+    QString failure;
+    const bool ok = runSelect(context.measurementStoreFile(), sql,
+                              {station, storedDate(from), storedDate(to)},
+                              [&](const MeasurementRow& row) {
+                                  visit(row);
+                                  return true;
+                              },
+                              failure);
+    if (error)
+        *error = failure;
+    return ok;
+}
