@@ -61,7 +61,11 @@ ReportBaseWindow::ReportBaseWindow(Clock& clock, const AppContext& ctx,
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
     list_->setGeometry(twipsRect(60, 60, 10215, 4740));
+    // The lines line up in columns: a fixed-pitch face whose Chinese
+    // characters are two Latin characters wide.
     QFont mono = songFont(9);
+    mono.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("新宋体"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans Mono CJK")});
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     list_->setFont(mono);

@@ -115,7 +115,7 @@ TEST_F(ReportWindows, AllStationsExportWritesTheWorkbookAndShowsEachPerMille)
     };
     QStringList progress;
     QObject::connect(&window, &FrmTemperatureReport::progressShown, [&](const QString& text) {
-        EXPECT_TRUE(window.Text2()->isVisible());
+        EXPECT_TRUE(window.Text2()->isVisibleTo(&window));
         EXPECT_EQ(window.Text2()->text(), text);
         progress << text;
     });

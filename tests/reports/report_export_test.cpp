@@ -26,7 +26,7 @@ protected:
                 QStringLiteral("200"), QStringLiteral("5"), QStringLiteral("-3.5"),
                 QStringLiteral("100.5"), QStringLiteral("")});
         for (int h = 9; h <= 11; ++h)
-            db.add(5, QStringLiteral("2026-03-02 %1:00:00").arg(h), {QString::number(20 + h)});
+            db.add(5, QStringLiteral("2026-03-02 %1:00:00").arg(h, 2, 10, QLatin1Char('0')), {QString::number(20 + h)});
         db.add(12, QStringLiteral("2026-03-01 08:00:00"), {QStringLiteral("40")});
         db.add(3, QStringLiteral("2026-03-03 08:00:00"), {QStringLiteral("30")});
         db.store();
