@@ -82,10 +82,11 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
     using C = MainCommand;
     for (C c :
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
-          C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck})
+          C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck,
+          C::StationReport, C::AllStationsReport, C::DailyRate, C::QuickReport})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan, C::StationCurve,
-                C::LayoutEditor, C::DataMaintenance, C::QuickReport, C::OnlineUpdate})
+                C::LayoutEditor, C::DataMaintenance, C::OnlineUpdate})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
 }
 
