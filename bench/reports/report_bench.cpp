@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -114,17 +116,33 @@ void BM_ExportAllStations31Days(benchmark::State& state)
     const QString path = s.dir.filePath(QStringLiteral("all.xlsx"));
     qint64 rows = 0;
     long peakKb = 0;
-    int progressCalls = 0;
+    double firstRowMs = 0;
+    double longestGapMs = 0;
     for (auto _ : state) {
         resetPeakResident();
+        // How long the window would wait for its next chance to run events:
+        // until the first row, and between two rows.
+        const auto started = std::chrono::steady_clock::now();
+        auto last = started;
+        bool first = true;
         rows = exportReportWorkbook(s.context, {999, kFirstDay, kLastDay, path},
                                     [&](qint64, qint64) {
-                                        ++progressCalls;
+                                        const auto now = std::chrono::steady_clock::now();
+                                        const double gap =
+                                            std::chrono::duration<double, std::milli>(now - last).count();
+                                        if (first)
+                                            firstRowMs = gap;
+                                        else
+                                            longestGapMs = std::max(longestGapMs, gap);
+                                        first = false;
+                                        last = now;
                                         return true;
                                     })
                    .rows;
         peakKb = peakResidentKb();
     }
+    state.counters["first_row_ms"] = firstRowMs;
+    state.counters["longest_gap_ms"] = longestGapMs;
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["file_MB"] = QFileInfo(path).size() / 1048576.0;

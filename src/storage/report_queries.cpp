@@ -27,18 +27,24 @@ QString stationCondition()
         .arg(indexedNumberSql(QStringLiteral("站点编号")));
 }
 
-bool runSelect(const QString& path, const QString& sql, const QVariantList& params,
-               const std::function<bool(const MeasurementRow&)>& visit, QString& error)
+Database openReadOnly(const QString& path, QString& error)
 {
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("%1: the file does not exist").arg(path);
-        return false;
+        return Database();
     }
     Database db = Database::open(readOnlyUri(path));
-    if (!db.isOpen()) {
+    if (!db.isOpen())
         error = db.errorText();
-        return false;
-    }
+    return db;
+}
+
+// Runs the select on an open store; false when it fails, true when it ran to
+// the end or `visit` stopped it (then `stopped` is set).
+bool runSelect(Database& db, const QString& sql, const QVariantList& params,
+               const std::function<bool(const MeasurementRow&)>& visit, QString& error,
+               bool* stopped = nullptr)
+{
     Statement select = db.prepare(sql);
     if (!select.isValid() || !select.bind(params)) {
         error = select.isValid() ? select.errorText() : db.errorText();
@@ -54,14 +60,24 @@ bool runSelect(const QString& path, const QString& sql, const QVariantList& para
         row.stationNumber = select.text(4);
         for (int i = 0; i < 8; ++i)
             row.t[static_cast<size_t>(i)] = select.text(5 + i);
-        if (!visit(row))
+        if (!visit(row)) {
+            if (stopped)
+                *stopped = true;
             return true;
+        }
     }
     if (step == Statement::Step::Error) {
         error = select.errorText();
         return false;
     }
     return true;
+}
+
+QString stationRowsSql()
+{
+    return QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 AND 接收日期 >= ?2 "
+                          "AND 接收日期 <= ?3 ORDER BY val(MyId), rowid")
+        .arg(kColumns, stationCondition());
 }
 
 } // namespace
@@ -84,11 +100,9 @@ std::optional<qint64> ReportQuery::count() const
 {
     std::optional<qint64> n;
     QString sql = QStringLiteral("SELECT count(*) FROM \"测量数据\" %1").arg(where());
-    if (!QFileInfo(path_).isFile()) {
-        lastError_ = QStringLiteral("%1: the file does not exist").arg(path_);
+    Database db = openReadOnly(path_, lastError_);
+    if (!db.isOpen())
         return n;
-    }
-    Database db = Database::open(readOnlyUri(path_));
     Statement statement = db.prepare(sql);
     if (!statement.isValid() || !statement.bind({station_, from_, to_}) ||
         statement.step() != Statement::Step::Row) {
@@ -101,22 +115,48 @@ std::optional<qint64> ReportQuery::count() const
 
 bool ReportQuery::visit(const std::function<bool(const MeasurementRow&)>& visit) const
 {
-    const QString order = allStations() ? QStringLiteral("ORDER BY val(站点编号), val(MyId), rowid")
-                                        : QStringLiteral("ORDER BY val(MyId), rowid");
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM \"测量数据\" %2 %3").arg(kColumns, where(), order);
-    return runSelect(path_, sql, {station_, from_, to_}, visit, lastError_);
+    Database db = openReadOnly(path_, lastError_);
+    if (!db.isOpen())
+        return false;
+    if (!allStations())
+        return runSelect(db, stationRowsSql(), {station_, from_, to_}, visit, lastError_);
+    // Station by station: each station's rows come from the index and are
+    // sorted on their own, so the first rows arrive at once instead of after
+    // a sort of the whole range.
+    std::vector<double> stations;
+    {
+        Statement numbers = db.prepare(
+            QStringLiteral("SELECT DISTINCT val(站点编号) AS n FROM \"测量数据\" "
+                           "WHERE 接收日期 >= ?1 AND 接收日期 <= ?2 AND n IS NOT NULL ORDER BY n"));
+        if (!numbers.isValid() || !numbers.bind({from_, to_})) {
+            lastError_ = numbers.isValid() ? numbers.errorText() : db.errorText();
+            return false;
+        }
+        Statement::Step step;
+        while ((step = numbers.step()) == Statement::Step::Row)
+            stations.push_back(numbers.value(0).toDouble());
+        if (step == Statement::Step::Error) {
+            lastError_ = numbers.errorText();
+            return false;
+        }
+    }
+    for (double station : stations) {
+        bool stopped = false;
+        if (!runSelect(db, stationRowsSql(), {station, from_, to_}, visit, lastError_, &stopped))
+            return false;
+        if (stopped)
+            return true;
+    }
+    return true;
 }
 
 bool visitStationDays(const AppContext& context, int station, const QDate& from, const QDate& to,
                       const std::function<void(const MeasurementRow&)>& visit, QString* error)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM \"测量数据\" WHERE %2 AND 接收日期 >= ?2 "
-                                       "AND 接收日期 <= ?3 ORDER BY val(MyId), rowid")
-                            .arg(kColumns, stationCondition());
     QString failure;
-    const bool ok = runSelect(context.measurementStoreFile(), sql,
-                              {station, storedDate(from), storedDate(to)},
+    Database db = openReadOnly(context.measurementStoreFile(), failure);
+    const bool ok = db.isOpen() &&
+                    runSelect(db, stationRowsSql(), {station, storedDate(from), storedDate(to)},
                               [&](const MeasurementRow& row) {
                                   visit(row);
                                   return true;
