@@ -9,8 +9,7 @@
 
 namespace {
 
-const QString kColumns =
-    QStringLiteral("MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8");
+const QString& kColumns = measurementColumnsSql();
 
 // Read-only, so that a missing file is reported instead of created.
 QString readOnlyUri(const QString& path)
@@ -51,16 +50,8 @@ bool runSelect(Database& db, const QString& sql, const QVariantList& params,
         return false;
     }
     Statement::Step step;
-    MeasurementRow row;
     while ((step = select.step()) == Statement::Step::Row) {
-        row.myId = select.text(0);
-        row.date = select.text(1);
-        row.time = select.text(2);
-        row.collectorId = select.text(3);
-        row.stationNumber = select.text(4);
-        for (int i = 0; i < 8; ++i)
-            row.t[static_cast<size_t>(i)] = select.text(5 + i);
-        if (!visit(row)) {
+        if (!visit(measurementRowOf(select))) {
             if (stopped)
                 *stopped = true;
             return true;
