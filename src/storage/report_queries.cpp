@@ -38,11 +38,11 @@ Database openReadOnly(const QString& path, QString& error)
     return db;
 }
 
-// Runs the select on an open store; false when it fails, true when it ran to
-// the end or `visit` stopped it (then `stopped` is set).
-bool runSelect(Database& db, const QString& sql, const QVariantList& params,
-               const std::function<bool(const MeasurementRow&)>& visit, QString& error,
-               bool* stopped = nullptr)
+// Reads every row of the select on an open store; false when it fails. The
+// statement is finished before the rows are handed on, so that no lock is held
+// while the caller works on them (a patrol may store readings meanwhile).
+bool readAll(Database& db, const QString& sql, const QVariantList& params,
+             std::vector<MeasurementRow>& rows, QString& error)
 {
     Statement select = db.prepare(sql);
     if (!select.isValid() || !select.bind(params)) {
@@ -50,17 +50,22 @@ bool runSelect(Database& db, const QString& sql, const QVariantList& params,
         return false;
     }
     Statement::Step step;
-    while ((step = select.step()) == Statement::Step::Row) {
-        if (!visit(measurementRowOf(select))) {
-            if (stopped)
-                *stopped = true;
-            return true;
-        }
-    }
+    while ((step = select.step()) == Statement::Step::Row)
+        rows.push_back(measurementRowOf(select));
     if (step == Statement::Step::Error) {
         error = select.errorText();
         return false;
     }
+    return true;
+}
+
+// Hands the rows on; false when `visit` stopped.
+bool handOn(const std::vector<MeasurementRow>& rows,
+            const std::function<bool(const MeasurementRow&)>& visit)
+{
+    for (const MeasurementRow& row : rows)
+        if (!visit(row))
+            return false;
     return true;
 }
 
@@ -109,11 +114,16 @@ bool ReportQuery::visit(const std::function<bool(const MeasurementRow&)>& visit)
     Database db = openReadOnly(path_, lastError_);
     if (!db.isOpen())
         return false;
-    if (!allStations())
-        return runSelect(db, stationRowsSql(), {station_, from_, to_}, visit, lastError_);
+    std::vector<MeasurementRow> rows;
+    if (!allStations()) {
+        if (!readAll(db, stationRowsSql(), {station_, from_, to_}, rows, lastError_))
+            return false;
+        handOn(rows, visit);
+        return true;
+    }
     // Station by station: each station's rows come from the index and are
     // sorted on their own, so the first rows arrive at once instead of after
-    // a sort of the whole range.
+    // a sort of the whole range, and only one station's rows are held.
     std::vector<double> stations;
     {
         Statement numbers = db.prepare(
@@ -132,10 +142,10 @@ bool ReportQuery::visit(const std::function<bool(const MeasurementRow&)>& visit)
         }
     }
     for (double station : stations) {
-        bool stopped = false;
-        if (!runSelect(db, stationRowsSql(), {station, from_, to_}, visit, lastError_, &stopped))
+        rows.clear();
+        if (!readAll(db, stationRowsSql(), {station, from_, to_}, rows, lastError_))
             return false;
-        if (stopped)
+        if (!handOn(rows, visit))
             return true;
     }
     return true;
@@ -145,14 +155,13 @@ bool visitStationDays(const AppContext& context, int station, const QDate& from,
                       const std::function<void(const MeasurementRow&)>& visit, QString* error)
 {
     QString failure;
+    std::vector<MeasurementRow> rows;
     Database db = openReadOnly(context.measurementStoreFile(), failure);
     const bool ok = db.isOpen() &&
-                    runSelect(db, stationRowsSql(), {station, storedDate(from), storedDate(to)},
-                              [&](const MeasurementRow& row) {
-                                  visit(row);
-                                  return true;
-                              },
-                              failure);
+                    readAll(db, stationRowsSql(), {station, storedDate(from), storedDate(to)},
+                            rows, failure);
+    for (const MeasurementRow& row : rows)
+        visit(row);
     if (error)
         *error = failure;
     return ok;

@@ -24,7 +24,9 @@ public:
     // Number of rows; nothing when the store cannot be read (see lastError()).
     std::optional<qint64> count() const;
     // Every row in report order; `visit` returns false to stop early. False
-    // when the store cannot be read.
+    // when the store cannot be read. The rows are read one station at a time
+    // and the store is not locked while `visit` runs, so readings can be
+    // stored meanwhile (a patrol that runs while an export shows progress).
     bool visit(const std::function<bool(const MeasurementRow&)>& visit) const;
     QString lastError() const { return lastError_; }
 

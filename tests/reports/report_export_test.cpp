@@ -108,6 +108,26 @@ TEST_F(ReportExport, NoDataCancelAndFailureLeaveTheChosenFileAsItWas)
     EXPECT_TRUE(failed.error.contains(QStringLiteral("文件夹不存在"))) << failed.error.toStdString();
 }
 
+TEST_F(ReportExport, APatrolThatStoresReadingsDuringTheExportLosesNothing)
+{
+    MeasurementStore store(db.home.context());
+    const qint64 before = store.rowCount();
+    QList<bool> stored;
+    const auto outcome = run(999, QStringLiteral("during.xlsx"), [&](qint64 r, qint64) {
+        // A patrol runs inside the window's event processing.
+        if (r == 1 || r == 3) {
+            std::array<QString, 8> t;
+            t.fill(QStringLiteral("20"));
+            stored << store.insert(measurementRowAt(QDateTime(QDate(2026, 3, 2), QTime(12, 0)),
+                                                    QStringLiteral("0005"), QStringLiteral("5"), t));
+        }
+        return true;
+    });
+    EXPECT_EQ(outcome.result, ReportExportOutcome::Result::Written);
+    EXPECT_EQ(stored, (QList<bool>{true, true}));
+    EXPECT_EQ(store.rowCount(), before + 2);
+}
+
 TEST(ReportExportStore, AStoreThatCannotBeReadIsAFailureWithItsReason)
 {
     TempHome home;
