@@ -146,6 +146,7 @@ QuickReport buildQuickReport(const QuickReportInput& input)
                       [](CellStyle& s) { s.horizontal = CellStyle::HAlign::Left; });
     sheet.setGrid(CellRange{{3, 1}, {n, 5}});
     report.printRange = all;
+    sheet.setPrintArea(all);
     return report;
 }
 

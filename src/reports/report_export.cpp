@@ -50,7 +50,7 @@ bool writeHeading(XlsxFile& file, const ReportExportRequest& request)
     bool ok = file.setColumnWidth(1, 21) && file.setColumnWidth(2, 8);
     for (int c = 3; c <= 2 + kSensorCount; ++c)
         ok = ok && file.setColumnWidth(c, 11);
-    file.setLandscape();
+    file.setLandscapeFitToWidth();
     file.repeatRows(4, 4);
     ok = ok && file.setRowHeight(2, 27);
     const CellRange titleRange{{2, 1}, {2, 2 + kSensorCount}};

@@ -83,6 +83,11 @@ public:
     double rowHeight(int row) const;
     bool hasRowHeight(int row) const { return heights_.count(row) > 0; }
 
+    // The range a printout of the sheet covers, fitted on one page; none: the
+    // spreadsheet program's default.
+    void setPrintArea(const CellRange& range) { printArea_ = range; }
+    std::optional<CellRange> printArea() const { return printArea_; }
+
     // The last row and column that hold content, a style, or a merge.
     int lastRow() const;
     int lastColumn() const;
@@ -111,6 +116,7 @@ private:
     std::vector<CellRange> merges_;
     std::map<int, double> widths_;
     std::map<int, double> heights_;
+    std::optional<CellRange> printArea_;
 };
 
 // A text that is a plain decimal number, as a spreadsheet takes it when typed:

@@ -243,10 +243,13 @@ bool XlsxFile::setRowHeight(int row, double points)
                  "row");
 }
 
-void XlsxFile::setLandscape()
+void XlsxFile::setLandscapeFitToWidth()
 {
-    if (sheet_)
-        worksheet_set_landscape(sheet_);
+    if (!sheet_)
+        return;
+    worksheet_set_landscape(sheet_);
+    worksheet_set_paper(sheet_, 9); // A4
+    worksheet_fit_to_pages(sheet_, 1, 0);
 }
 
 void XlsxFile::repeatRows(int firstRow, int lastRow)
@@ -254,6 +257,18 @@ void XlsxFile::repeatRows(int firstRow, int lastRow)
     if (sheet_)
         worksheet_repeat_rows(sheet_, static_cast<lxw_row_t>(firstRow - 1),
                               static_cast<lxw_row_t>(lastRow - 1));
+}
+
+void XlsxFile::printOnOnePage(const CellRange& range)
+{
+    if (!sheet_)
+        return;
+    worksheet_print_area(sheet_, static_cast<lxw_row_t>(range.first.row - 1),
+                         static_cast<lxw_col_t>(range.first.column - 1),
+                         static_cast<lxw_row_t>(range.last.row - 1),
+                         static_cast<lxw_col_t>(range.last.column - 1));
+    worksheet_set_paper(sheet_, 9); // A4
+    worksheet_fit_to_pages(sheet_, 1, 1);
 }
 
 bool XlsxFile::commit()
@@ -312,6 +327,8 @@ QString writeSheetFile(const Sheet& sheet, const QString& path)
     for (int r = 1; r <= sheet.lastRow(); ++r)
         if (sheet.hasRowHeight(r))
             file.setRowHeight(r, sheet.rowHeight(r));
+    if (const auto area = sheet.printArea())
+        file.printOnOnePage(*area);
     // Merges first: the library fills the merged cells with blanks, which the
     // cells written below then replace with their own content and style.
     for (const CellRange& m : sheet.merges())

@@ -50,9 +50,12 @@ public:
     bool merge(const CellRange& range, const CellStyle& style);
     bool setColumnWidth(int column, double width);
     bool setRowHeight(int row, double points);
-    // Printing: landscape pages, the given rows repeated on top of each page.
-    void setLandscape();
+    // Printing: landscape pages as wide as the sheet's columns (the rows run
+    // on over as many pages as they need), the given rows on top of each page.
+    void setLandscapeFitToWidth();
     void repeatRows(int firstRow, int lastRow);
+    // Prints only the range, on one page.
+    void printOnOnePage(const CellRange& range);
 
     // Closes the workbook and gives it its real name. False (nothing under the
     // real name changed) when any step failed.

@@ -106,3 +106,13 @@ QString cellAt(const std::vector<QStringList>& table, int row, int column)
     const QStringList& r = table[static_cast<std::size_t>(row - 1)];
     return column >= 1 && column <= r.size() ? r.at(column - 1) : QString();
 }
+
+void keepWorkbook(const QString& path, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("CORVEXA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile::remove(folder + QLatin1Char('/') + name);
+    QFile::copy(path, folder + QLatin1Char('/') + name);
+}

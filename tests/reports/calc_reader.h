@@ -21,3 +21,7 @@ public:
 
 // A cell of a read-back table ("" when outside it); rows and columns from 1.
 QString cellAt(const std::vector<QStringList>& table, int row, int column);
+
+// Keeps a copy of a written workbook for looking at it, when CORVEXA_SCREENSHOTS
+// names a folder; does nothing otherwise.
+void keepWorkbook(const QString& path, const QString& name);

@@ -79,6 +79,7 @@ TEST(QuickReport, BlocksForEnabledStationsWithSurfacePointsAndDifferences)
     EXPECT_EQ(s.content(6, 7).text, "=C7-C6");
     EXPECT_TRUE(displayText(s, 13, 1).startsWith(QStringLiteral("备注：1、测点编号是检测时为了方便记忆")));
     EXPECT_EQ(report.printRange, (CellRange{{1, 1}, {14, 5}}));
+    EXPECT_EQ(s.printArea(), report.printRange);
 
     // Merges: head rows, project name, each block's section and maximum, the remarks.
     const std::vector<CellRange> merges = s.merges();
@@ -165,6 +166,7 @@ TEST(QuickReport, WorkbookDifferencesAreLiveInASpreadsheetProgram)
     QuickReport report = buildQuickReport(siteInput());
     const QString path = home.path(QStringLiteral("quick.xlsx"));
     ASSERT_EQ(writeSheetFile(report.sheet, path), QString());
+    keepWorkbook(path, QStringLiteral("quick_report.xlsx"));
     const auto t = CalcReader::read(path);
     ASSERT_TRUE(t);
     EXPECT_EQ(cellAt(*t, 6, 7), "-1.5");

@@ -79,6 +79,7 @@ TEST_F(ReportExport, AllStationsAreOrderedByStationAndTitled999)
     if (!CalcReader::available())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook is not read back";
     ASSERT_EQ(run(999, QStringLiteral("all.xlsx")).result, ReportExportOutcome::Result::Written);
+    keepWorkbook(db.home.path(QStringLiteral("all.xlsx")), QStringLiteral("report_all.xlsx"));
     const auto t = CalcReader::read(db.home.path(QStringLiteral("all.xlsx")));
     ASSERT_TRUE(t);
     EXPECT_EQ(cellAt(*t, 2, 1), "999号站点混凝土测温数据报表");
