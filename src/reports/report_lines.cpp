@@ -5,6 +5,7 @@
 #include "reports/report_texts.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -40,27 +41,34 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// The texts of the stored codes: 200 unknown, 201 sensor fault, 202 no data;
+// `forSheet` gives the workbook's forms. Nothing for a temperature.
+std::optional<QString> codeText(double v, bool forSheet)
+{
+    if (v == 200)
+        return forSheet ? QStringLiteral("(?\?) ") : QStringLiteral("(?\?)");
+    if (v == 201)
+        return forSheet ? QStringLiteral("故障 ") : QStringLiteral("故障");
+    if (v == 202)
+        return forSheet ? QStringLiteral("---- ") : QStringLiteral(" -- ");
+    return std::nullopt;
+}
+
+} // namespace
+
 QString listSensorText(const QString& field)
 {
     const double v = leadingNumber(field);
-    if (v == 200)
-        return QStringLiteral("(?\?)");
-    if (v == 201)
-        return QStringLiteral("故障");
-    if (v == 202)
-        return QStringLiteral(" -- ");
-    return twoDigitTenths(v);
+    return codeText(v, false).value_or(twoDigitTenths(v));
 }
 
 QString sheetSensorText(const QString& field)
 {
     const double v = leadingNumber(field);
-    if (v == 200)
-        return QStringLiteral("(?\?) ");
-    if (v == 201)
-        return QStringLiteral("故障 ");
-    if (v == 202)
-        return QStringLiteral("---- ");
+    if (const auto code = codeText(v, true))
+        return *code;
     return twoDigitTenths(v) + QStringLiteral("℃");
 }
 

@@ -106,34 +106,31 @@ private:
         }
     }
 
-    CellValue expression()
+    // One level of left-associative operators: operands joined by `first`
+    // or `second` ("+"/"-", "*"/"/").
+    template <typename Operand> CellValue chain(Operand operand, QChar first, QChar second)
     {
-        CellValue v = term();
+        CellValue v = operand();
         for (;;) {
             skipBlanks();
             if (pos_ >= text_.size())
                 return v;
             const QChar op = text_[pos_];
-            if (op != QLatin1Char('+') && op != QLatin1Char('-'))
+            if (op != first && op != second)
                 return v;
             ++pos_;
-            v = arithmetic(v, term(), op);
+            v = arithmetic(v, operand(), op);
         }
+    }
+
+    CellValue expression()
+    {
+        return chain([this] { return term(); }, QLatin1Char('+'), QLatin1Char('-'));
     }
 
     CellValue term()
     {
-        CellValue v = factor();
-        for (;;) {
-            skipBlanks();
-            if (pos_ >= text_.size())
-                return v;
-            const QChar op = text_[pos_];
-            if (op != QLatin1Char('*') && op != QLatin1Char('/'))
-                return v;
-            ++pos_;
-            v = arithmetic(v, factor(), op);
-        }
+        return chain([this] { return factor(); }, QLatin1Char('*'), QLatin1Char('/'));
     }
 
     CellValue factor()
