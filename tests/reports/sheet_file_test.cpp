@@ -72,17 +72,23 @@ TEST(SheetFile, FormulasAreRecalculatedNotTakenFromTheStoredResult)
     EXPECT_EQ(cellAt(*table, 3, 1), "24");
 }
 
-TEST(SheetFile, AFolderThatTakesNoFileIsNamedAndNothingIsLeft)
+TEST(SheetFile, AMissingFolderIsNamed)
 {
     TempHome home;
     Sheet sheet;
     sheet.setText(1, 1, QStringLiteral("x"));
-
     const QString missing = home.path(QStringLiteral("nowhere/a.xlsx"));
     const QString missingError = writeSheetFile(sheet, missing);
     EXPECT_TRUE(missingError.contains(QStringLiteral("文件夹不存在"))) << missingError.toStdString();
     EXPECT_TRUE(missingError.contains(missing));
+    EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("nowhere"))));
+}
 
+TEST(SheetFile, AFolderWithoutWritePermissionIsNamedAndNothingIsLeft)
+{
+    TempHome home;
+    Sheet sheet;
+    sheet.setText(1, 1, QStringLiteral("x"));
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root: folder permissions do not stop writing";
     QDir().mkpath(home.path(QStringLiteral("locked")));
