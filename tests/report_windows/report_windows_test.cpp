@@ -287,6 +287,10 @@ TEST_F(ReportWindows, QuickReportNeedsTheProjectTextsThenCopiesPrintsAndShows)
     dialog.previewButton()->click();
     EXPECT_EQ(opened, dialog.previewPath());
     EXPECT_TRUE(QFileInfo(dialog.previewPath()).size() > 1000);
+    // "Show" and "show" both show it; without a program to open it, the user is told.
+    dialog.openFile = [](const QString&) { return false; };
+    dialog.BuildQuickReport(QStringLiteral("show"));
+    EXPECT_EQ(messages.last(), "提示：您的系统中没有安装Ms Excel软件，输出被中断！");
     dialog.show();
     keepScreenshot(&dialog, QStringLiteral("quick_report_dialog.png"));
 }
