@@ -307,9 +307,14 @@ bool XlsxFile::commit()
 void XlsxFile::abandon()
 {
     if (book_) {
-        // The library writes nothing without a close; close into the
-        // temporary name and remove it.
-        workbook_close(book_);
+        // Dropped without writing the file (a close would first assemble the
+        // whole workbook). The library leaves the row store of constant-memory
+        // mode open when it frees a workbook: close it here.
+        if (sheet_ && sheet_->optimize_tmpfile) {
+            std::fclose(sheet_->optimize_tmpfile);
+            sheet_->optimize_tmpfile = nullptr;
+        }
+        lxw_workbook_free(book_);
         book_ = nullptr;
         sheet_ = nullptr;
     }

@@ -22,6 +22,11 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+qsizetype openFiles()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+}
+
 TEST(SheetFile, ValuesFormatsAndLiveFormulasReadBackInASpreadsheetProgram)
 {
     SKIP_WITHOUT_CALC();
@@ -106,6 +111,7 @@ TEST(SheetFile, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)
     TempHome home;
     const QString path = home.path(QStringLiteral("report.xlsx"));
     home.writeFile(QStringLiteral("report.xlsx"), "old contents");
+    const qsizetype filesBefore = openFiles();
     {
         XlsxFile file(path, XlsxFile::Options{.constantMemory = true});
         ASSERT_TRUE(file.isOpen());
@@ -119,6 +125,8 @@ TEST(SheetFile, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)
     }
     EXPECT_EQ(home.readFile(QStringLiteral("report.xlsx")), "old contents");
     EXPECT_EQ(folderEntries(home.path(QString())), QStringList{QStringLiteral("report.xlsx")});
+    // A dropped workbook leaves no file open behind it.
+    EXPECT_EQ(openFiles(), filesBefore);
     {
         XlsxFile file(path, XlsxFile::Options{.constantMemory = true});
         file.writeText(1, 1, QStringLiteral("new"), {});
