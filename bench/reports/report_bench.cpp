@@ -47,7 +47,8 @@ struct SiteMonth {
         for (int day = 0; day < kDays; ++day)
             for (int slot = 0; slot < kReadingsPerDay; ++slot)
                 for (int station = 1; station <= kStations; ++station) {
-                    const QDateTime at(kFirstDay.addDays(day), QTime(slot / 2, (slot % 2) * 30, station % 60));
+                    const QDateTime at(kFirstDay.addDays(day),
+                                       QTime(slot / 2, (slot % 2) * 30, station % 60));
                     insert.reset();
                     insert.bindText(1, myIdOf(at));
                     insert.bindText(2, storedDate(at.date()));
@@ -55,8 +56,9 @@ struct SiteMonth {
                     insert.bindText(4, QStringLiteral("%1").arg(station, 4, 10, QLatin1Char('0')));
                     insert.bindText(5, QString::number(station));
                     for (int k = 0; k < 8; ++k)
-                        insert.bindText(6 + k, k == 7 ? QStringLiteral("202")
-                                                      : QString::number(centi(random) / 100.0, 'f', 1));
+                        insert.bindText(6 + k,
+                                        k == 7 ? QStringLiteral("202")
+                                               : QString::number(centi(random) / 100.0, 'f', 1));
                     insert.step();
                 }
         transaction.commit();
@@ -125,20 +127,18 @@ void BM_ExportAllStations31Days(benchmark::State& state)
         const auto started = std::chrono::steady_clock::now();
         auto last = started;
         bool first = true;
-        rows = exportReportWorkbook(s.context, {999, kFirstDay, kLastDay, path},
-                                    [&](qint64, qint64) {
-                                        const auto now = std::chrono::steady_clock::now();
-                                        const double gap =
-                                            std::chrono::duration<double, std::milli>(now - last).count();
-                                        if (first)
-                                            firstRowMs = gap;
-                                        else
-                                            longestGapMs = std::max(longestGapMs, gap);
-                                        first = false;
-                                        last = now;
-                                        return true;
-                                    })
-                   .rows;
+        rows =
+            exportReportWorkbook(s.context, {999, kFirstDay, kLastDay, path}, [&](qint64, qint64) {
+                const auto now = std::chrono::steady_clock::now();
+                const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+                if (first)
+                    firstRowMs = gap;
+                else
+                    longestGapMs = std::max(longestGapMs, gap);
+                first = false;
+                last = now;
+                return true;
+            }).rows;
         peakKb = peakResidentKb();
     }
     state.counters["first_row_ms"] = firstRowMs;

@@ -73,7 +73,8 @@ QuickReport buildQuickReport(const QuickReportInput& input)
     if (const QuickReportSlot* a = slotAt(input, input.airSlot); a && a->shownValues.size() >= 8)
         air = lineOf(a->shownValues, input.airSensor);
     sheet.setEntry(4, 5, air);
-    sheet.changeStyle(CellRange{{4, 5}, {4, 5}}, [](CellStyle& s) { s.numberFormat = QStringLiteral("0.0_ "); });
+    sheet.changeStyle(CellRange{{4, 5}, {4, 5}},
+                      [](CellStyle& s) { s.numberFormat = QStringLiteral("0.0_ "); });
     const QString headings[] = {T::quickSectionHeading(), T::quickPointHeading(),
                                 T::quickTemperatureHeading(), T::quickMaxDiffHeading(),
                                 T::quickRemarkHeading()};
@@ -92,7 +93,8 @@ QuickReport buildQuickReport(const QuickReportInput& input)
         bool hasSurface = false;
         if (s->surfaceSlot != 0 && s->surfaceSensor != 0) {
             const QuickReportSlot* source = slotAt(input, s->surfaceSlot);
-            const QString value = source ? lineOf(source->shownValues, s->surfaceSensor) : QString();
+            const QString value =
+                source ? lineOf(source->shownValues, s->surfaceSensor) : QString();
             hasSurface = !value.isEmpty();
             sheet.setEntry(r0, 3, hasSurface ? value : T::quickNoSurface());
         } else {
@@ -175,7 +177,9 @@ void readQuickReportSettings(const AppContext& context, QuickReportInput& input)
     for (QuickReportSlot& slot : input.slotEntries) {
         if (!slot.filled)
             continue;
-        slot.surfaceSlot = leadingInt(readSetting(context, keys::surfaceStation(slot.stationNumber)));
-        slot.surfaceSensor = leadingInt(readSetting(context, keys::surfaceSensor(slot.stationNumber)));
+        slot.surfaceSlot =
+            leadingInt(readSetting(context, keys::surfaceStation(slot.stationNumber)));
+        slot.surfaceSensor =
+            leadingInt(readSetting(context, keys::surfaceSensor(slot.stationNumber)));
     }
 }

@@ -18,23 +18,23 @@ class AppContext;
 
 // One station slot as the report sees it.
 struct QuickReportSlot {
-    bool filled = false;      // the slot's record has its seven fields
+    bool filled = false; // the slot's record has its seven fields
     int stationNumber = 0;
-    QString sensorFlags;      // "11110000": sensor k is used when character k is '1'
-    bool enabled = false;     // the enabled flag reads as the number 1
-    QStringList shownValues;  // the lines of the slot's value pop-up
-    int surfaceSlot = 0;      // C: the slot whose sensor D is the surface (0 = none)
-    int surfaceSensor = 0;    // D
+    QString sensorFlags;     // "11110000": sensor k is used when character k is '1'
+    bool enabled = false;    // the enabled flag reads as the number 1
+    QStringList shownValues; // the lines of the slot's value pop-up
+    int surfaceSlot = 0;     // C: the slot whose sensor D is the surface (0 = none)
+    int surfaceSensor = 0;   // D
 };
 
 struct QuickReportInput {
-    QString organisation;     // 检测单位
-    QString projectName;      // 工程名称
-    QString staff;            // 测量人员
+    QString organisation; // 检测单位
+    QString projectName;  // 工程名称
+    QString staff;        // 测量人员
     QDate today;
     QTime now;
-    int airSlot = 0;          // GAS/A
-    int airSensor = 0;        // GAS/B
+    int airSlot = 0;                          // GAS/A
+    int airSensor = 0;                        // GAS/B
     std::vector<QuickReportSlot> slotEntries; // slot i at index i - 1
 };
 

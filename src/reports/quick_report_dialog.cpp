@@ -24,8 +24,8 @@
 
 FrmQuickReport::FrmQuickReport(Clock& clock, const AppContext& ctx, const StationTable& table,
                                std::function<QString(int)> shownValues, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      clock_(clock), ctx_(ctx), table_(table), shownValues_(std::move(shownValues))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), clock_(clock),
+      ctx_(ctx), table_(table), shownValues_(std::move(shownValues))
 {
     namespace T = report_texts;
     setObjectName(QStringLiteral("Frm_速报"));
@@ -78,9 +78,12 @@ FrmQuickReport::FrmQuickReport(Clock& clock, const AppContext& ctx, const Statio
     connect(image1_, &QToolButton::clicked, this, [this] {
         saveProjectInfo(ctx_, ProjectInfo{Text1(0)->text(), Text1(1)->text(), Text1(2)->text()});
     });
-    connect(preview_, &QPushButton::clicked, this, [this] { BuildQuickReport(QStringLiteral("Show")); });
-    connect(print_, &QPushButton::clicked, this, [this] { BuildQuickReport(QStringLiteral("printer")); });
-    connect(copy_, &QPushButton::clicked, this, [this] { BuildQuickReport(QStringLiteral("picture1")); });
+    connect(preview_, &QPushButton::clicked, this,
+            [this] { BuildQuickReport(QStringLiteral("Show")); });
+    connect(print_, &QPushButton::clicked, this,
+            [this] { BuildQuickReport(QStringLiteral("printer")); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { BuildQuickReport(QStringLiteral("picture1")); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::close);
     setFixedSize(twipsRect(0, 0, 6840, 2640).size());
 }

@@ -62,8 +62,8 @@ QString rateLine(const QDate& day, int station, const std::array<std::optional<d
     return line;
 }
 
-QStringList rateTable(const AppContext& context, int station, const QDate& start,
-                      const QDate& end, QString* error)
+QStringList rateTable(const AppContext& context, int station, const QDate& start, const QDate& end,
+                      QString* error)
 {
     QStringList lines{report_texts::rateHeader()};
     if (error)

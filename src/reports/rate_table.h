@@ -32,12 +32,11 @@ std::array<std::optional<double>, 8> dailyRates(const DailyMeans& day,
 
 // One table line: the date, the station "00" and the eight rates, each right-
 // aligned in five characters ("-----" when missing).
-QString rateLine(const QDate& day, int station,
-                 const std::array<std::optional<double>, 8>& rates);
+QString rateLine(const QDate& day, int station, const std::array<std::optional<double>, 8>& rates);
 
 // The whole list: the header and one line per day from start + 1 to end.
 // Days are read from the store's rows of those dates. A start not before the
 // end lists only the header. `error` receives the store's message when it
 // cannot be read (the lines read so far are returned).
-QStringList rateTable(const AppContext& context, int station, const QDate& start,
-                      const QDate& end, QString* error = nullptr);
+QStringList rateTable(const AppContext& context, int station, const QDate& start, const QDate& end,
+                      QString* error = nullptr);

@@ -1,11 +1,11 @@
 #include "reports/report_base_window.h"
 
+#include "common/text_number.h"
 #include "config/station_table.h"
 #include "reports/report_date_dialog.h"
 #include "reports/report_list.h"
 #include "reports/report_texts.h"
 #include "shell/ui_units.h"
-#include "common/text_number.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -44,8 +44,7 @@ int selectedStationNumber(const StationTable& table)
 }
 
 ReportBaseWindow::ReportBaseWindow(Clock& clock, const AppContext& ctx,
-                                   const QList<int>& stationNumbers, bool withAll,
-                                   QWidget* parent)
+                                   const QList<int>& stationNumbers, bool withAll, QWidget* parent)
     : QWidget(parent, Qt::Window), clock_(clock), ctx_(ctx)
 {
     namespace T = report_texts;
@@ -65,7 +64,8 @@ ReportBaseWindow::ReportBaseWindow(Clock& clock, const AppContext& ctx,
     // characters are two Latin characters wide.
     QFont mono = songFont(9);
     mono.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("新宋体"),
-                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans Mono CJK")});
+                      QStringLiteral("Noto Sans Mono CJK SC"),
+                      QStringLiteral("Noto Sans Mono CJK")});
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     list_->setFont(mono);

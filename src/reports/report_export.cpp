@@ -126,8 +126,8 @@ ReportExportOutcome exportReportWorkbook(const AppContext& context,
         bool ok = file.writeText(r, 1, myIdTimeText(row.myId), cellStyle) &&
                   file.writeNumber(r, 2, leadingNumber(row.stationNumber), cellStyle);
         for (int k = 0; k < kSensorCount && ok; ++k)
-            ok = file.writeText(r, 3 + k, sheetSensorText(row.t[static_cast<size_t>(k)]),
-                                cellStyle);
+            ok =
+                file.writeText(r, 3 + k, sheetSensorText(row.t[static_cast<size_t>(k)]), cellStyle);
         if (!ok) {
             failed = true;
             return false;

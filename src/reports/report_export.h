@@ -14,7 +14,7 @@ struct ReportExportRequest {
     int station = 0; // 999: every station
     QDate from;
     QDate to;
-    QString path;    // the file the user chose
+    QString path; // the file the user chose
 };
 
 struct ReportExportOutcome {

@@ -14,9 +14,8 @@ QString tenths(double value, int integerDigits)
     const double rounded = std::round(std::abs(value) * 10.0);
     const qint64 whole = static_cast<qint64>(rounded) / 10;
     const qint64 tenth = static_cast<qint64>(rounded) % 10;
-    QString text = QStringLiteral("%1.%2")
-                       .arg(whole, integerDigits, 10, QLatin1Char('0'))
-                       .arg(tenth);
+    QString text =
+        QStringLiteral("%1.%2").arg(whole, integerDigits, 10, QLatin1Char('0')).arg(tenth);
     if (value < 0 && rounded != 0)
         text.prepend(QLatin1Char('-'));
     return text;
@@ -37,7 +36,8 @@ QString oneDigitTenths(double value)
 QString twoDigits(int value)
 {
     if (value < 0)
-        return QLatin1Char('-') + QStringLiteral("%1").arg(-static_cast<qint64>(value), 2, 10, QLatin1Char('0'));
+        return QLatin1Char('-') +
+               QStringLiteral("%1").arg(-static_cast<qint64>(value), 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
@@ -108,8 +108,8 @@ QByteArray textExportBytes(int station, const QStringList& listLines)
 {
     const QString title = textExportTitle(station);
     const QString header = listLines.isEmpty() ? report_texts::reportHeader() : listLines.first();
-    const int indent = std::max(0, titleIndent(static_cast<int>(header.size()),
-                                               static_cast<int>(title.size())));
+    const int indent =
+        std::max(0, titleIndent(static_cast<int>(header.size()), static_cast<int>(title.size())));
     QString text = QString(indent, QLatin1Char(' ')) + title + QStringLiteral("\r\n\r\n");
     for (const QString& line : listLines)
         text += line + QStringLiteral("\r\n");

@@ -9,7 +9,7 @@ class AppContext;
 // The temperature report list of one station (999: every station) for the
 // days from..to: the header line, then one line per reading in report order.
 struct ReportListing {
-    QStringList lines;  // header first
+    QStringList lines; // header first
     qint64 rows = 0;
     QString resultText; // the data / no-data text, or why the store cannot be read
 };

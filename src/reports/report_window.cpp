@@ -54,7 +54,8 @@ FrmTemperatureReport::FrmTemperatureReport(Clock& clock, const AppContext& ctx,
     text2_ = new QLabel(T::pleaseWait(), this);
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setAlignment(Qt::AlignCenter);
-    text2_->setStyleSheet(QStringLiteral("QLabel { color: white; background: #0000FF; font-size: 14pt; }"));
+    text2_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #0000FF; font-size: 14pt; }"));
     text2_->setGeometry(twipsRect(2700, 1700, 4800, 700));
     text2_->hide();
     cancel_ = new QPushButton(T::cancelExportButton(), this);
@@ -94,8 +95,10 @@ void FrmTemperatureReport::setBusy(bool busy)
     cancel_->setVisible(busy);
     text2_->setText(report_texts::pleaseWait());
     text2_->setVisible(busy);
-    if (busy)
-        text2_->raise(), cancel_->raise();
+    if (busy) {
+        text2_->raise();
+        cancel_->raise();
+    }
 }
 
 bool FrmTemperatureReport::showProgress(qint64 row, qint64 count)
@@ -124,7 +127,8 @@ void FrmTemperatureReport::Data2ExcelTab()
     if (exporting_)
         return;
     QDir().mkpath(ctx_.filePath(T::reportFolder()));
-    const QString proposed = ctx_.filePath(T::reportFolder() + QLatin1Char('/') + T::sheetProposedName());
+    const QString proposed =
+        ctx_.filePath(T::reportFolder() + QLatin1Char('/') + T::sheetProposedName());
     QString path = chooseSaveFile(T::sheetSaveTitle(), proposed, T::sheetFilter());
     if (path.isEmpty())
         return;
@@ -134,9 +138,9 @@ void FrmTemperatureReport::Data2ExcelTab()
     cancelRequested_ = false;
     shownPerMille_ = -1;
     setBusy(true);
-    const ReportExportOutcome outcome = exportReportWorkbook(
-        ctx_, ReportExportRequest{station, startDate(), endDate(), path},
-        [this](qint64 row, qint64 count) { return showProgress(row, count); });
+    const ReportExportOutcome outcome =
+        exportReportWorkbook(ctx_, ReportExportRequest{station, startDate(), endDate(), path},
+                             [this](qint64 row, qint64 count) { return showProgress(row, count); });
     setBusy(false);
     switch (outcome.result) {
     case ReportExportOutcome::Result::Written:
@@ -163,8 +167,8 @@ void FrmTemperatureReport::exportText()
     namespace T = report_texts;
     if (exporting_)
         return;
-    QString path = chooseSaveFile(T::textSaveTitle(), ctx_.filePath(T::textProposedName()),
-                                  T::textFilter());
+    QString path =
+        chooseSaveFile(T::textSaveTitle(), ctx_.filePath(T::textProposedName()), T::textFilter());
     if (path.isEmpty())
         return;
     path = withSuffix(path, QStringLiteral(".txt"));

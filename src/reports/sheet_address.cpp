@@ -121,9 +121,8 @@ std::optional<QString> r1c1ToA1(const QString& formula, const CellRef& at)
                     const int k = column->absolute ? column->value : at.column + column->value;
                     if (r < 1 || k < 1 || r > kMaxRow || k > kMaxColumn)
                         return std::nullopt;
-                    out += (column->absolute ? QStringLiteral("$") : QString()) +
-                           columnLetters(k) + (row->absolute ? QStringLiteral("$") : QString()) +
-                           QString::number(r);
+                    out += (column->absolute ? QStringLiteral("$") : QString()) + columnLetters(k) +
+                           (row->absolute ? QStringLiteral("$") : QString()) + QString::number(r);
                     pos = p;
                     continue;
                 }

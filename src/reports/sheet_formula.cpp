@@ -14,8 +14,7 @@ const QString kRefError = QStringLiteral("#REF!");
 
 class Evaluator {
 public:
-    Evaluator(const Sheet& sheet, std::set<std::pair<int, int>>& busy)
-        : sheet_(sheet), busy_(busy)
+    Evaluator(const Sheet& sheet, std::set<std::pair<int, int>>& busy) : sheet_(sheet), busy_(busy)
     {
     }
 
@@ -180,7 +179,8 @@ private:
             return v;
         }
         if (c.isDigit() || c == QLatin1Char('.')) {
-            static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]+([eE][+-]?[0-9]+)?"));
+            static const QRegularExpression number(
+                QStringLiteral("[0-9]*\\.?[0-9]+([eE][+-]?[0-9]+)?"));
             const auto m = number.match(text_, pos_, QRegularExpression::NormalMatch,
                                         QRegularExpression::AnchorAtOffsetMatchOption);
             pos_ += m.capturedLength();

@@ -14,20 +14,20 @@ struct CellStyle {
     enum class HAlign { General, Left, Centre, Right };
     enum class VAlign { Bottom, Centre, Top };
 
-    QString numberFormat;     // "" = General; e.g. "0.0_ "
+    QString numberFormat; // "" = General; e.g. "0.0_ "
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Bottom;
     bool wrap = false;
     bool shrink = false;
     int indent = 0;
     bool bold = false;
-    double fontSize = 11;     // points
+    double fontSize = 11; // points
     // Continuous thin lines on the cell's own edges.
     bool borderLeft = false;
     bool borderTop = false;
     bool borderRight = false;
     bool borderBottom = false;
-    bool shaded = false;      // a light grey fill (heading rows)
+    bool shaded = false; // a light grey fill (heading rows)
 
     bool operator==(const CellStyle&) const = default;
 };
@@ -36,7 +36,7 @@ struct CellStyle {
 struct CellContent {
     enum class Kind { Empty, Text, Number, Formula };
     Kind kind = Kind::Empty;
-    QString text;  // Text: the text; Formula: the formula in A1 notation ("=C7-C6")
+    QString text; // Text: the text; Formula: the formula in A1 notation ("=C7-C6")
     double number = 0;
     bool operator==(const CellContent&) const = default;
 };

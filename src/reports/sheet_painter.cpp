@@ -65,8 +65,12 @@ void paintSheetRange(QPainter& painter, const Sheet& sheet, const CellRange& ran
 {
     const std::vector<double> xs = columnEdges(sheet, range);
     const std::vector<double> ys = rowEdges(sheet, range);
-    auto x = [&](int column) { return topLeft.x() + xs[static_cast<std::size_t>(column - range.first.column)] * k; };
-    auto y = [&](int row) { return topLeft.y() + ys[static_cast<std::size_t>(row - range.first.row)] * k; };
+    auto x = [&](int column) {
+        return topLeft.x() + xs[static_cast<std::size_t>(column - range.first.column)] * k;
+    };
+    auto y = [&](int row) {
+        return topLeft.y() + ys[static_cast<std::size_t>(row - range.first.row)] * k;
+    };
 
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -117,7 +121,9 @@ void paintSheetRange(QPainter& painter, const Sheet& sheet, const CellRange& ran
             flags |= style.wrap ? Qt::TextWordWrap : Qt::TextDontClip;
             painter.setFont(cellFont(style, k));
             painter.setPen(Qt::black);
-            painter.drawText(inner, flags, style.wrap ? text : QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            painter.drawText(
+                inner, flags,
+                style.wrap ? text : QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     }
     // Borders: each cell's own edges, except those inside a merged range.
@@ -147,8 +153,7 @@ QImage sheetRangeImage(const Sheet& sheet, const CellRange& range, double zoom)
     const QSizeF size = sheetRangeSize(sheet, range);
     const int margin = 2;
     QImage image(static_cast<int>(std::ceil(size.width() * k)) + 2 * margin,
-                 static_cast<int>(std::ceil(size.height() * k)) + 2 * margin,
-                 QImage::Format_RGB32);
+                 static_cast<int>(std::ceil(size.height() * k)) + 2 * margin, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     paintSheetRange(painter, sheet, range, QPointF(margin, margin), k);

@@ -86,8 +86,8 @@ XlsxFile::XlsxFile(const QString& path, Options options)
         if (!probe.open(QIODevice::WriteOnly)) {
             const int err = errno;
             const QString reason = writeProblem(path_, err);
-            error_ = report_texts::cannotWriteFile(
-                path_, reason.isEmpty() ? probe.errorString() : reason);
+            error_ = report_texts::cannotWriteFile(path_,
+                                                   reason.isEmpty() ? probe.errorString() : reason);
             return;
         }
     }
@@ -98,8 +98,8 @@ XlsxFile::XlsxFile(const QString& path, Options options)
     if (book_)
         sheet_ = workbook_add_worksheet(book_, nullptr);
     if (!book_ || !sheet_) {
-        error_ = report_texts::cannotWriteFile(path_, QString::fromUtf8(lxw_strerror(
-                                                          LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        error_ = report_texts::cannotWriteFile(
+            path_, QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
         abandon();
     }
 }
@@ -115,9 +115,9 @@ bool XlsxFile::check(int lxwError, const char* what)
         return true;
     if (error_.isEmpty())
         error_ = report_texts::cannotWriteFile(
-            path_, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(lxw_strerror(
-                                                     static_cast<lxw_error>(lxwError))),
-                                                 QString::fromLatin1(what)));
+            path_, QStringLiteral("%1 (%2)").arg(
+                       QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(lxwError))),
+                       QString::fromLatin1(what)));
     return false;
 }
 
@@ -193,8 +193,8 @@ bool XlsxFile::writeFormula(int row, int column, const QString& formula, double 
                  "formula");
 }
 
-bool XlsxFile::writeFormulaText(int row, int column, const QString& formula,
-                                const QString& result, const CellStyle& style)
+bool XlsxFile::writeFormulaText(int row, int column, const QString& formula, const QString& result,
+                                const CellStyle& style)
 {
     if (!book_)
         return false;

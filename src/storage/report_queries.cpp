@@ -78,8 +78,7 @@ QString stationRowsSql()
 
 } // namespace
 
-ReportQuery::ReportQuery(const AppContext& context, int station, const QDate& from,
-                         const QDate& to)
+ReportQuery::ReportQuery(const AppContext& context, int station, const QDate& from, const QDate& to)
     : path_(context.measurementStoreFile()), station_(station), from_(storedDate(from)),
       to_(storedDate(to))
 {
@@ -157,9 +156,9 @@ bool visitStationDays(const AppContext& context, int station, const QDate& from,
     QString failure;
     std::vector<MeasurementRow> rows;
     Database db = openReadOnly(context.measurementStoreFile(), failure);
-    const bool ok = db.isOpen() &&
-                    readAll(db, stationRowsSql(), {station, storedDate(from), storedDate(to)},
-                            rows, failure);
+    const bool ok =
+        db.isOpen() &&
+        readAll(db, stationRowsSql(), {station, storedDate(from), storedDate(to)}, rows, failure);
     for (const MeasurementRow& row : rows)
         visit(row);
     if (error)

@@ -78,7 +78,8 @@ TEST_F(ReportWindows, TemperatureReportOpensOnTheSelectedStationAndFillsAfterASe
     clock.advance(1);
     ASSERT_EQ(window.List1()->count(), 5);
     EXPECT_EQ(window.List1()->item(0)->text(), report_texts::reportHeader());
-    EXPECT_TRUE(window.List1()->item(1)->text().startsWith(QStringLiteral("2026-03-10 08:00:00         03     25.3     故障")));
+    EXPECT_TRUE(window.List1()->item(1)->text().startsWith(
+        QStringLiteral("2026-03-10 08:00:00         03     25.3     故障")));
     EXPECT_EQ(window.Text1()->toPlainText(), "该站点在设定的时间段内有数据存在！");
     EXPECT_FALSE(window.timerPending());
     window.show();
@@ -123,7 +124,8 @@ TEST_F(ReportWindows, AllStationsExportWritesTheWorkbookAndShowsEachPerMille)
     EXPECT_EQ(proposed, home.path(QStringLiteral("报表/测温数据报表.xlsx")));
     EXPECT_EQ(opened, QStringList{chosen + QStringLiteral(".xlsx")});
     EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xlsx")));
-    EXPECT_EQ(progress, (QStringList{"进度：200‰", "进度：400‰", "进度：600‰", "进度：800‰", "进度：1000‰"}));
+    EXPECT_EQ(progress,
+              (QStringList{"进度：200‰", "进度：400‰", "进度：600‰", "进度：800‰", "进度：1000‰"}));
     EXPECT_EQ(messages, QStringList{"提示：您的系统中没有安装Ms Excel软件，输出被中断！"});
     EXPECT_FALSE(window.Text2()->isVisible());
     EXPECT_EQ(window.Text2()->text(), "请稍等...");
@@ -213,8 +215,8 @@ TEST_F(ReportWindows, DailyRateWindowHasNoExportAndListsTwentyDays)
     clock.advance(1000);
     ASSERT_EQ(window.List1()->count(), 21);
     EXPECT_EQ(window.List1()->item(0)->text(), report_texts::rateHeader());
-    EXPECT_EQ(window.List1()->item(10)->text(),
-              QStringLiteral("  2026-03-10       03    ") + QStringLiteral("    -----").repeated(8));
+    EXPECT_EQ(window.List1()->item(10)->text(), QStringLiteral("  2026-03-10       03    ") +
+                                                    QStringLiteral("    -----").repeated(8));
     window.show();
     keepScreenshot(&window, QStringLiteral("rate_window.png"));
 }
@@ -234,8 +236,10 @@ TEST_F(ReportWindows, DateDialogGivesADateOnlyThroughOk)
 TEST_F(ReportWindows, QuickReportNeedsTheProjectTextsThenCopiesPrintsAndShows)
 {
     auto shown = [](int slot) {
-        return slot == 1 ? QStringLiteral("30\r\n28\r\n27\r\n26\r\n------\r\n------\r\n------\r\n------")
-                         : QStringLiteral("20\r\n21\r\n------\r\n------\r\n------\r\n------\r\n------\r\n------");
+        return slot == 1
+                   ? QStringLiteral("30\r\n28\r\n27\r\n26\r\n------\r\n------\r\n------\r\n------")
+                   : QStringLiteral(
+                         "20\r\n21\r\n------\r\n------\r\n------\r\n------\r\n------\r\n------");
     };
     FrmQuickReport dialog(clock, home.context(), table, shown);
     dialog.messageBox = [this](const QString& text, const QString& title) {
@@ -266,7 +270,8 @@ TEST_F(ReportWindows, QuickReportNeedsTheProjectTextsThenCopiesPrintsAndShows)
     EXPECT_GT(dark, 1000);
     picture.save(home.path(QStringLiteral("quick.png")));
     if (!qEnvironmentVariable("CORVEXA_SCREENSHOTS").isEmpty())
-        picture.save(qEnvironmentVariable("CORVEXA_SCREENSHOTS") + QStringLiteral("/quick_report_picture.png"));
+        picture.save(qEnvironmentVariable("CORVEXA_SCREENSHOTS") +
+                     QStringLiteral("/quick_report_picture.png"));
 
     const QString pdf = home.path(QStringLiteral("quick.pdf"));
     dialog.choosePrinter = [&](QPrinter& printer) {

@@ -83,14 +83,14 @@ std::optional<std::vector<QStringList>> CalcReader::read(const QString& xlsxPath
     if (!QFile::copy(xlsxPath, input))
         return std::nullopt;
     QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=") +
-                       QUrl::fromLocalFile(profile).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                   QStringLiteral("--convert-to"),
-                   // comma, double quote, UTF-8, from row 1; texts as shown
-                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
-                   QStringLiteral("--outdir"), out, input});
+    soffice.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"),
+         // comma, double quote, UTF-8, from row 1; texts as shown
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+         QStringLiteral("--outdir"), out, input});
     if (!soffice.waitForFinished(120000))
         return std::nullopt;
     QFile csv(out + QStringLiteral("/book.csv"));

@@ -38,11 +38,13 @@ QuickReportInput siteInput()
     in.airSensor = 3;
     in.slotEntries = {
         slotOf(1, QStringLiteral("11110000"), true,
-               QStringLiteral("30.5\r\n29.0\r\n27\r\n26.5\r\n------\r\n------\r\n------\r\n------"), 1, 1),
+               QStringLiteral("30.5\r\n29.0\r\n27\r\n26.5\r\n------\r\n------\r\n------\r\n------"),
+               1, 1),
         slotOf(2, QStringLiteral("11000000"), false,
                QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8")),
-        slotOf(3, QStringLiteral("11100000"), true,
-               QStringLiteral("20\r\n21.5\r\n15\r\n------\r\n------\r\n------\r\n------\r\n------")),
+        slotOf(
+            3, QStringLiteral("11100000"), true,
+            QStringLiteral("20\r\n21.5\r\n15\r\n------\r\n------\r\n------\r\n------\r\n------")),
     };
     return in;
 }
@@ -56,19 +58,49 @@ TEST(QuickReport, BlocksForEnabledStationsWithSurfacePointsAndDifferences)
         const char* shown;
     };
     const Expect cells[] = {
-        {"A1", "某某检测公司"}, {"A2", "大体积混凝土温度监测速报"}, {"A3", "工程名称"},
-        {"B3", "一号桥承台"}, {"A4", "测量时间"}, {"B4", "2026-03-02"}, {"C4", "14:05"},
-        {"D4", "大气温度（℃）"}, {"E4", "15.0 "}, {"A5", "监测断面"}, {"B5", "测点编号"},
-        {"C5", "温度（℃）"}, {"D5", "最大温差（℃）"}, {"E5", "备            注"},
+        {"A1", "某某检测公司"},
+        {"A2", "大体积混凝土温度监测速报"},
+        {"A3", "工程名称"},
+        {"B3", "一号桥承台"},
+        {"A4", "测量时间"},
+        {"B4", "2026-03-02"},
+        {"C4", "14:05"},
+        {"D4", "大气温度（℃）"},
+        {"E4", "15.0 "},
+        {"A5", "监测断面"},
+        {"B5", "测点编号"},
+        {"C5", "温度（℃）"},
+        {"D5", "最大温差（℃）"},
+        {"E5", "备            注"},
         {"G1", "▼本列用于数据交换"},
         // slot 1: surface = its sensor 1, points = sensors 2, 3, 4
-        {"A6", "1"}, {"B6", "砼表面温度"}, {"C6", "30.5"}, {"B7", "1"}, {"C7", "29"},
-        {"B8", "2"}, {"C8", "27"}, {"B9", "3"}, {"C9", "26.5"},
-        {"G6", "-1.5"}, {"G7", "-2"}, {"G8", "-0.5"}, {"G9", ""}, {"D6", "-0.5"},
+        {"A6", "1"},
+        {"B6", "砼表面温度"},
+        {"C6", "30.5"},
+        {"B7", "1"},
+        {"C7", "29"},
+        {"B8", "2"},
+        {"C8", "27"},
+        {"B9", "3"},
+        {"C9", "26.5"},
+        {"G6", "-1.5"},
+        {"G7", "-2"},
+        {"G8", "-0.5"},
+        {"G9", ""},
+        {"D6", "-0.5"},
         // slot 2 is disabled; slot 3: no surface, air sensor 3 left out
-        {"A10", "3"}, {"C10", "/"}, {"B11", "1"}, {"C11", "20"}, {"B12", "2"}, {"C12", "21.5"},
-        {"B13", ""}, {"G10", ""}, {"G11", "1.5"}, {"D10", "1.5"},
-        {"D14", "测量人员:"}, {"E14", "张三"},
+        {"A10", "3"},
+        {"C10", "/"},
+        {"B11", "1"},
+        {"C11", "20"},
+        {"B12", "2"},
+        {"C12", "21.5"},
+        {"B13", ""},
+        {"G10", ""},
+        {"G11", "1.5"},
+        {"D10", "1.5"},
+        {"D14", "测量人员:"},
+        {"E14", "张三"},
     };
     for (const Expect& e : cells) {
         const auto at = parseA1Range(QString::fromUtf8(e.cell));
@@ -77,14 +109,15 @@ TEST(QuickReport, BlocksForEnabledStationsWithSurfacePointsAndDifferences)
     }
     EXPECT_EQ(s.content(6, 4).text, "=MAX(G6:G8)");
     EXPECT_EQ(s.content(6, 7).text, "=C7-C6");
-    EXPECT_TRUE(displayText(s, 13, 1).startsWith(QStringLiteral("备注：1、测点编号是检测时为了方便记忆")));
+    EXPECT_TRUE(
+        displayText(s, 13, 1).startsWith(QStringLiteral("备注：1、测点编号是检测时为了方便记忆")));
     EXPECT_EQ(report.printRange, (CellRange{{1, 1}, {14, 5}}));
     EXPECT_EQ(s.printArea(), report.printRange);
 
     // Merges: head rows, project name, each block's section and maximum, the remarks.
     const std::vector<CellRange> merges = s.merges();
-    for (const char* m : {"A1:E1", "A2:E2", "B3:E3", "A6:A9", "D6:D9", "A10:A12", "D10:D12",
-                          "E6:E12", "A13:E13"}) {
+    for (const char* m :
+         {"A1:E1", "A2:E2", "B3:E3", "A6:A9", "D6:D9", "A10:A12", "D10:D12", "E6:E12", "A13:E13"}) {
         const auto range = parseA1Range(QString::fromUtf8(m));
         EXPECT_NE(std::find(merges.begin(), merges.end(), *range), merges.end()) << m;
     }
@@ -99,8 +132,10 @@ TEST(QuickReport, BlocksForEnabledStationsWithSurfacePointsAndDifferences)
     EXPECT_TRUE(s.style(14, 5).bold);
     EXPECT_EQ(s.style(4, 5).numberFormat, "0.0_ ");
     // The grid covers A3:E13 and nothing outside it.
-    EXPECT_TRUE(s.style(3, 1).borderTop && s.style(13, 5).borderRight && s.style(13, 5).borderBottom);
-    EXPECT_FALSE(s.style(14, 5).borderBottom || s.style(2, 1).borderBottom || s.style(6, 7).borderLeft);
+    EXPECT_TRUE(s.style(3, 1).borderTop && s.style(13, 5).borderRight &&
+                s.style(13, 5).borderBottom);
+    EXPECT_FALSE(s.style(14, 5).borderBottom || s.style(2, 1).borderBottom ||
+                 s.style(6, 7).borderLeft);
 }
 
 TEST(QuickReport, NoSurfaceSettingOrNoEnabledStation)

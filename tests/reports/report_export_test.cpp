@@ -26,7 +26,8 @@ protected:
                 QStringLiteral("200"), QStringLiteral("5"), QStringLiteral("-3.5"),
                 QStringLiteral("100.5"), QStringLiteral("")});
         for (int h = 9; h <= 11; ++h)
-            db.add(5, QStringLiteral("2026-03-02 %1:00:00").arg(h, 2, 10, QLatin1Char('0')), {QString::number(20 + h)});
+            db.add(5, QStringLiteral("2026-03-02 %1:00:00").arg(h, 2, 10, QLatin1Char('0')),
+                   {QString::number(20 + h)});
         db.add(12, QStringLiteral("2026-03-01 08:00:00"), {QStringLiteral("40")});
         db.add(3, QStringLiteral("2026-03-03 08:00:00"), {QStringLiteral("30")});
         db.store();
@@ -59,12 +60,20 @@ TEST_F(ReportExport, FourRowsFillRowsFiveToEightWithProgressInQuarters)
     EXPECT_EQ(cellAt(*t, 2, 1), "005号站点混凝土测温数据报表");
     EXPECT_EQ(cellAt(*t, 3, 7), "日期范围：");
     EXPECT_EQ(cellAt(*t, 3, 8), "2026/3/1～2026/3/4");
-    const QStringList headings{"数据接收时间", "站点号", "1#传感器", "2#传感器", "3#传感器",
-                               "4#传感器", "5#传感器", "6#传感器", "7#传感器", "8#传感器"};
+    const QStringList headings{"数据接收时间", "站点号",   "1#传感器", "2#传感器", "3#传感器",
+                               "4#传感器",     "5#传感器", "6#传感器", "7#传感器", "8#传感器"};
     for (int c = 1; c <= 10; ++c)
         EXPECT_EQ(cellAt(*t, 4, c), headings[c - 1]) << c;
-    const QStringList first{"2026-03-02 08:00:00", "5", "25.3℃", "故障 ", "---- ", "(?\?) ",
-                            "05.0℃", "-03.5℃", "100.5℃", "00.0℃"};
+    const QStringList first{"2026-03-02 08:00:00",
+                            "5",
+                            "25.3℃",
+                            "故障 ",
+                            "---- ",
+                            "(?\?) ",
+                            "05.0℃",
+                            "-03.5℃",
+                            "100.5℃",
+                            "00.0℃"};
     for (int c = 1; c <= 10; ++c)
         EXPECT_EQ(cellAt(*t, 5, c), first[c - 1]) << c;
     EXPECT_EQ(cellAt(*t, 6, 1), "2026-03-02 09:00:00");
@@ -102,11 +111,13 @@ TEST_F(ReportExport, NoDataCancelAndFailureLeaveTheChosenFileAsItWas)
     EXPECT_EQ(cancelled.rows, 2);
 
     EXPECT_EQ(db.home.readFile(keep), "previous export");
-    EXPECT_EQ(folderEntries(db.home.path(QString())).filter(QStringLiteral(".part")), QStringList{});
+    EXPECT_EQ(folderEntries(db.home.path(QString())).filter(QStringLiteral(".part")),
+              QStringList{});
 
     const auto failed = run(5, QStringLiteral("no/such/folder/x.xlsx"));
     EXPECT_EQ(failed.result, ReportExportOutcome::Result::Failed);
-    EXPECT_TRUE(failed.error.contains(QStringLiteral("文件夹不存在"))) << failed.error.toStdString();
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("文件夹不存在")))
+        << failed.error.toStdString();
 }
 
 TEST_F(ReportExport, APatrolThatStoresReadingsDuringTheExportLosesNothing)
@@ -120,7 +131,8 @@ TEST_F(ReportExport, APatrolThatStoresReadingsDuringTheExportLosesNothing)
             std::array<QString, 8> t;
             t.fill(QStringLiteral("20"));
             stored << store.insert(measurementRowAt(QDateTime(QDate(2026, 3, 2), QTime(12, 0)),
-                                                    QStringLiteral("0005"), QStringLiteral("5"), t));
+                                                    QStringLiteral("0005"), QStringLiteral("5"),
+                                                    t));
         }
         return true;
     });

@@ -17,10 +17,10 @@ TEST(ReportForms, SensorTextsInTheListAndInTheWorkbook)
         const char* sheet;
     };
     const Case cases[] = {
-        {"25.3", "25.3", "25.3℃"}, {"201", "故障", "故障 "},   {"202", " -- ", "---- "},
-        {"200", "(?\?)", "(?\?) "},  {"5", "05.0", "05.0℃"},     {"5.2", "05.2", "05.2℃"},
-        {"-3.5", "-03.5", "-03.5℃"}, {"100.5", "100.5", "100.5℃"}, {"", "00.0", "00.0℃"},
-        {"25.25", "25.3", "25.3℃"}, {"202.0", " -- ", "---- "},  {"E1", "00.0", "00.0℃"},
+        {"25.3", "25.3", "25.3℃"},     {"201", "故障", "故障 "},     {"202", " -- ", "---- "},
+        {"200", "(?\?)", "(?\?) "},    {"5", "05.0", "05.0℃"},       {"5.2", "05.2", "05.2℃"},
+        {"-3.5", "-03.5", "-03.5℃"},   {"100.5", "100.5", "100.5℃"}, {"", "00.0", "00.0℃"},
+        {"25.25", "25.3", "25.3℃"},    {"202.0", " -- ", "---- "},   {"E1", "00.0", "00.0℃"},
         {"199.96", "200.0", "200.0℃"}, {"-0.04", "00.0", "00.0℃"},
     };
     for (const Case& c : cases) {
@@ -34,8 +34,8 @@ TEST(ReportForms, AListLineHasTheTimeTheStationAndTheSensorsFiveBlanksApart)
     MeasurementRow row;
     row.myId = QStringLiteral("20260302083005");
     row.stationNumber = QStringLiteral("7");
-    row.t = {QStringLiteral("25.3"), QStringLiteral("201"), QStringLiteral("202"),
-             QStringLiteral("200"),  QStringLiteral("5"),   QStringLiteral("202"),
+    row.t = {QStringLiteral("25.3"), QStringLiteral("201"),  QStringLiteral("202"),
+             QStringLiteral("200"),  QStringLiteral("5"),    QStringLiteral("202"),
              QStringLiteral("-3.5"), QStringLiteral("100.5")};
     EXPECT_EQ(reportLine(row).toStdString(),
               "2026-03-02 08:30:05         07     25.3     故障      --      (?\?)     05.0"
@@ -61,8 +61,9 @@ TEST(ReportForms, TextExportIsGbkWithCrLfAndTheIndentedTitle)
                             QStringLiteral("2026-03-02 08:30:05         05     25.3")};
     const QByteArray bytes = textExportBytes(5, lines);
     const QByteArray expected =
-        QByteArray(25, ' ') + encodeText(QStringLiteral("05#站点 大体积砼电脑测温数据"), TextEncoding::Gbk) +
-        "\r\n\r\n" + encodeText(lines[0], TextEncoding::Gbk) + "\r\n" + lines[1].toLatin1() + "\r\n";
+        QByteArray(25, ' ') +
+        encodeText(QStringLiteral("05#站点 大体积砼电脑测温数据"), TextEncoding::Gbk) + "\r\n\r\n" +
+        encodeText(lines[0], TextEncoding::Gbk) + "\r\n" + lines[1].toLatin1() + "\r\n";
     EXPECT_EQ(bytes, expected);
     // GBK: two bytes for each Chinese character, no UTF-8 sequences.
     EXPECT_EQ(bytes.indexOf(QString::fromUtf8("站").toUtf8()), -1);
@@ -75,9 +76,9 @@ TEST(ReportForms, TextExportIsGbkWithCrLfAndTheIndentedTitle)
 TEST(ReportList, OneStationInTimeOrderAndTheNoDataText)
 {
     ReportStore db;
-    db.add(5, QStringLiteral("2026-03-02 10:00:00"), {QStringLiteral("25.3"), QStringLiteral("201"),
-                                                      QStringLiteral("202"), QStringLiteral("200"),
-                                                      QStringLiteral("5")});
+    db.add(5, QStringLiteral("2026-03-02 10:00:00"),
+           {QStringLiteral("25.3"), QStringLiteral("201"), QStringLiteral("202"),
+            QStringLiteral("200"), QStringLiteral("5")});
     db.add(5, QStringLiteral("2026-03-02 09:00:00"), {QStringLiteral("24")});
     db.add(6, QStringLiteral("2026-03-02 09:30:00"), {QStringLiteral("30")});
     db.add(5, QStringLiteral("2026-03-05 09:00:00"), {QStringLiteral("26")}); // after the range
@@ -86,7 +87,8 @@ TEST(ReportList, OneStationInTimeOrderAndTheNoDataText)
         reportListing(db.home.context(), 5, QDate(2026, 3, 1), QDate(2026, 3, 4));
     ASSERT_EQ(listing.lines.size(), 3);
     EXPECT_EQ(listing.lines[0], report_texts::reportHeader());
-    EXPECT_TRUE(listing.lines[1].startsWith(QStringLiteral("2026-03-02 09:00:00         05     24.0")));
+    EXPECT_TRUE(
+        listing.lines[1].startsWith(QStringLiteral("2026-03-02 09:00:00         05     24.0")));
     EXPECT_EQ(listing.lines[2].toStdString(),
               "2026-03-02 10:00:00         05     25.3     故障      --      (?\?)     05.0"
               "      --       --       -- ");
@@ -118,7 +120,8 @@ TEST(ReportList, AllStationsComeByStationNumberThenTime)
 TEST(ReportList, AMissingStoreIsSaidInTheResultText)
 {
     TempHome home;
-    const ReportListing listing = reportListing(home.context(), 5, QDate(2026, 3, 1), QDate(2026, 3, 3));
+    const ReportListing listing =
+        reportListing(home.context(), 5, QDate(2026, 3, 1), QDate(2026, 3, 3));
     EXPECT_EQ(listing.lines, QStringList{report_texts::reportHeader()});
     EXPECT_TRUE(listing.resultText.startsWith(QStringLiteral("无法读取测量数据库")));
     EXPECT_EQ(stationListEntries({5, 3}, true), (QStringList{"5#", "3#", "999所有站点"}));

@@ -26,7 +26,8 @@ public:
                                                                : QStringLiteral("202");
         const QDateTime moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         EXPECT_TRUE(moment.isValid()) << at.toStdString();
-        rows.push_back(measurementRowAt(moment, QStringLiteral("0012"), QString::number(station), t));
+        rows.push_back(
+            measurementRowAt(moment, QStringLiteral("0012"), QString::number(station), t));
     }
     // Writes what was added.
     void store()

@@ -24,7 +24,9 @@ QStringList folderEntries(const QString& folder)
 
 qsizetype openFiles()
 {
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+        .size();
 }
 
 TEST(SheetFile, ValuesFormatsAndLiveFormulasReadBackInASpreadsheetProgram)
@@ -84,7 +86,8 @@ TEST(SheetFile, AMissingFolderIsNamed)
     sheet.setText(1, 1, QStringLiteral("x"));
     const QString missing = home.path(QStringLiteral("nowhere/a.xlsx"));
     const QString missingError = writeSheetFile(sheet, missing);
-    EXPECT_TRUE(missingError.contains(QStringLiteral("文件夹不存在"))) << missingError.toStdString();
+    EXPECT_TRUE(missingError.contains(QStringLiteral("文件夹不存在")))
+        << missingError.toStdString();
     EXPECT_TRUE(missingError.contains(missing));
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("nowhere"))));
 }
@@ -138,7 +141,8 @@ TEST(SheetFile, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)
 TEST(SheetFile, ConstantMemoryRefusesACellOfAnEarlierRow)
 {
     TempHome home;
-    XlsxFile file(home.path(QStringLiteral("rows.xlsx")), XlsxFile::Options{.constantMemory = true});
+    XlsxFile file(home.path(QStringLiteral("rows.xlsx")),
+                  XlsxFile::Options{.constantMemory = true});
     EXPECT_TRUE(file.writeText(5, 1, QStringLiteral("row 5"), {}));
     EXPECT_TRUE(file.writeText(6, 1, QStringLiteral("row 6"), {}));
     EXPECT_FALSE(file.writeText(5, 2, QStringLiteral("too late"), {}));

@@ -100,21 +100,15 @@ TEST(SheetFormula, ValuesShownAsASpreadsheetComputesThem)
     // A5 empty
     sheet.setNumber(6, 1, -3);
     const EvalCase cases[] = {
-        {"=A2-A1", "1.5"},
-        {"=A1+A2*2", "64.5"},
-        {"=(A1+A2)*2", "85"},
-        {"=-A6", "3"},
-        {"=A2/0", "#DIV/0!"},
-        {"=A3-A1", "#VALUE!"},
-        {"=A4+1", "8.5"},     // a text that is a number counts in arithmetic
-        {"=A5+1", "1"},       // an empty cell counts 0
+        {"=A2-A1", "1.5"},      {"=A1+A2*2", "64.5"},
+        {"=(A1+A2)*2", "85"},   {"=-A6", "3"},
+        {"=A2/0", "#DIV/0!"},   {"=A3-A1", "#VALUE!"},
+        {"=A4+1", "8.5"},      // a text that is a number counts in arithmetic
+        {"=A5+1", "1"},        // an empty cell counts 0
         {"=MAX(A1:A6)", "22"}, // texts and empty cells in a range are skipped
-        {"=MIN(A1:A6)", "-3"},
-        {"=SUM(A1:A2,A6)", "39.5"},
-        {"=MAX(A5:A5)", "0"},
-        {"=MAX(A2:A1)", "22"},
-        {"=FOO(A1)", "#NAME?"},
-        {"=B1", "#REF!"}, // B1 refers to itself below
+        {"=MIN(A1:A6)", "-3"},  {"=SUM(A1:A2,A6)", "39.5"},
+        {"=MAX(A5:A5)", "0"},   {"=MAX(A2:A1)", "22"},
+        {"=FOO(A1)", "#NAME?"}, {"=B1", "#REF!"}, // B1 refers to itself below
         {"=\"x\"", "x"},
     };
     for (const EvalCase& c : cases) {
@@ -148,7 +142,7 @@ TEST(SheetFormula, NumberFormats)
     };
     const Case cases[] = {
         {25.34, "0.0_ ", "25.3 "}, {25.35, "0.0", "25.4"}, {-0.04, "0.0", "0.0"},
-        {7, "0.00", "7.00"},       {7.25, "0", "7"},        {1.5, "", "1.5"},
+        {7, "0.00", "7.00"},       {7.25, "0", "7"},       {1.5, "", "1.5"},
         {0.1 + 0.2, "", "0.3"},    {-12, "", "-12"},
     };
     for (const Case& c : cases)
