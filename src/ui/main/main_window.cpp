@@ -3,6 +3,9 @@
 #include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
+#include "reports/quick_report_dialog.h"
+#include "reports/rate_window.h"
+#include "reports/report_window.h"
 #include "right_panel_window.h"
 #include "shell_services_window.h"
 #include "status_panels_window.h"
@@ -221,6 +224,15 @@ void FrmMain::buildCommands()
     commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
     commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
     commands_->setAction(C::RelayControl, [this] { openRelayWindow(); });
+    commands_->setAction(C::StationReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, false); });
+    commands_->setAction(C::AllStationsReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, true); });
+    commands_->setAction(C::DailyRate, [this] { showDailyRate(this, clock_, ctx_, table_); });
+    commands_->setAction(C::QuickReport, [this] {
+        showQuickReport(this, clock_, ctx_, table_,
+                        [this](int slot) { return model_.station(slot).popupCaption; });
+    });
 }
 
 void FrmMain::buildMenus()
