@@ -151,11 +151,18 @@ TEST_F(MainScreenTest, RelayLabelLeadsToStationOneWhileRelayControlIsOn)
             static_cast<FrmJdqCtrl*>(dialog)->button(QStringLiteral("CmdOK"))->click();
         });
     };
+    // The station dialog of 1# follows; it is closed at once here.
+    QStringList dialogs;
+    window->runDialog = [&dialogs](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        return int(QDialog::Rejected);
+    };
     emit window->rightPanel()->relayLabelClicked();
     EXPECT_TRUE(messages.contains(QStringLiteral("|请将1#站点的所有传感器，都设置为“启用”")))
         << messages.join(u'\n').toStdString();
     EXPECT_EQ(window->stationTable().selectedSlot(), 1);
     EXPECT_EQ(window->model().panelText(2), QStringLiteral("1"));
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FrmSetP")});
 }
 
 TEST_F(MainScreenTest, RelayWindowScriptFilesWithTheirMessages)
