@@ -25,9 +25,8 @@ private:
 Acquisition::Acquisition(Clock& clock, UsbLink& link, const AppContext& app, MainScreenModel& model,
                          AcquisitionHost& host, const StationSource& stations,
                          std::unique_ptr<SubstitutionOffsets> offsets)
-    : offsets_(offsets ? std::move(offsets) : clockSeededOffsets(clock)), ctx_{clock, link,
-                                                                               app,   model,
-                                                                               host,  *offsets_},
+    : offsets_(offsets ? std::move(offsets) : clockSeededOffsets(clock)),
+      saver_(clock, app, model), ctx_{clock, link, app, model, host, *offsets_, saver_},
       reader_(ctx_), adapter_(ctx_), scheduler_(ctx_, patrol_, adapter_),
       patrol_(ctx_, reader_, stations, adapter_, scheduler_)
 {

@@ -5,6 +5,7 @@
 #include "acquisition/patrol.h"
 #include "acquisition/patrol_scheduler.h"
 #include "acquisition/reading_decoder.h"
+#include "acquisition/reading_saver.h"
 #include "acquisition/station_reader.h"
 #include "acquisition/station_source.h"
 
@@ -54,12 +55,14 @@ public:
 
     PatrolScheduler& scheduler() { return scheduler_; }
     const AcquisitionContext& context() const { return ctx_; }
+    ReadingSaver& saver() { return saver_; }
 
 private:
     // Marks a device command as running for its lifetime.
     class CommandScope;
 
     std::unique_ptr<SubstitutionOffsets> offsets_;
+    ReadingSaver saver_;
     AcquisitionContext ctx_;
     StationReader reader_;
     AdapterCommands adapter_;

@@ -27,6 +27,9 @@ public:
     bool begin(MainScreenLauncher& launcher, std::function<void()> endProgram);
 
     StartupFlow* flow() const { return flow_.get(); }
+    // The single-instance lock (null before begin()); the soft restart
+    // releases it before it starts the new process.
+    SingleInstanceGuard* instanceGuard() const { return guard_.get(); }
 
 private:
     AppContext context_;

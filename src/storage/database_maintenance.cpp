@@ -2,10 +2,13 @@
 // rebuild of a damaged file from what can still be read.
 #include "storage/database.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +95,8 @@ DbStatus compactDatabase(const QString& source, const QString& target)
 
 DbStatus checkDatabase(const QString& path)
 {
-    Database db = Database::open(path);
+    // Read only: the check may run beside the program's own writes.
+    Database db = Database::openReadOnly(path);
     if (!db.isOpen())
         return {db.errorText()};
     Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
@@ -110,8 +114,39 @@ DbStatus checkDatabase(const QString& path)
     return {problems.join(QLatin1Char('\n'))};
 }
 
-DbStatus repairDatabase(const QString& path)
+QString rebuildFileName(const QString& path)
 {
+    return path + QStringLiteral(".rebuild");
+}
+
+QString damagedCopyName(const QString& path)
+{
+    const QString base =
+        path + QStringLiteral(".damaged-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+namespace {
+
+// Keeps the file at `path` under `kept` without ever removing it: a second
+// name for the same file when the filesystem allows, a full copy otherwise.
+bool keepCopy(const QString& path, const QString& kept)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    return QFile::copy(path, kept);
+}
+
+} // namespace
+
+DbStatus repairDatabase(const QString& path, QString* keptCopy)
+{
+    if (keptCopy)
+        keptCopy->clear();
     const DbStatus check = checkDatabase(path);
     if (check.ok())
         return {};
@@ -125,7 +160,7 @@ DbStatus repairDatabase(const QString& path)
     if (schema.empty())
         return {QStringLiteral("%1: the schema cannot be read").arg(path)};
 
-    const QString rebuilt = path + QStringLiteral(".rebuild");
+    const QString rebuilt = rebuildFileName(path);
     QFile::remove(rebuilt);
     {
         Database from = Database::open(path);
@@ -156,7 +191,20 @@ DbStatus repairDatabase(const QString& path)
         QFile::remove(rebuilt);
         return {QStringLiteral("%1: the file cannot be rebuilt").arg(path)};
     }
-    if (!QFile::remove(path) || !QFile::rename(rebuilt, path))
+    // The damaged original stays readable under a name of its own, then the
+    // rebuild takes its place in one step: whenever the program stops, the
+    // path names either the original or the complete rebuild.
+    const QString kept = damagedCopyName(path);
+    if (!keepCopy(path, kept)) {
+        QFile::remove(rebuilt);
+        return {QStringLiteral("%1: no copy of the damaged file can be kept").arg(path)};
+    }
+    if (std::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        QFile::remove(kept);
         return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one").arg(path)};
+    }
+    if (keptCopy)
+        *keptCopy = kept;
     return {};
 }

@@ -3,6 +3,7 @@
 #include "map_canvas_window.h"
 #include "right_panel_window.h"
 #include "status_panels_window.h"
+#include "store_watch_window.h"
 #include "usb_status_window.h"
 
 #include "shell/document_launcher.h"
@@ -76,6 +77,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     tip_ = new FrmMyTip(clock_, this);
     source_ = std::make_unique<StationTableSource>(table_);
     acquisition_ = std::make_unique<Acquisition>(clock_, link_, ctx_, model_, *this, *source_);
+    new StoreWatch(clock_, ctx_, model_, this);
 
     connect(map_, &MapCanvas::stationPressed, this, &FrmMain::stationPressed);
     connect(map_, &MapCanvas::stationHovered, this, &FrmMain::stationHovered);

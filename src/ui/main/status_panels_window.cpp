@@ -100,6 +100,15 @@ void StatusPanels::refresh()
         if (panels_[std::size_t(panel - 1)]->text() != text)
             panels_[std::size_t(panel - 1)]->setText(text);
     }
+    // Panel 8: the red warning while readings are not saved.
+    QLabel* warning = panels_[7];
+    if (warning->text() != model_.storageWarning()) {
+        warning->setText(model_.storageWarning());
+        warning->setToolTip(model_.storageWarningMessage());
+        warning->setStyleSheet(model_.storageWarning().isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+    }
     const int picture = model_.panel7Picture();
     if (picture != shownPicture_) {
         shownPicture_ = picture;
