@@ -229,7 +229,7 @@ void FrmMain::loadStations()
         MapCanvas::Station& s = stations[std::size_t(slot)];
         s.present = true;
         s.caption = QString::number(record->number()) + QLatin1Char('#');
-        s.topLeft = QPoint(twipsToPx(record->left()), twipsToPx(record->top()));
+        s.topLeft = stationLabelTopLeft(record->left(), record->top());
         s.enabled = record->enabled();
     }
     // Every station starts without values and without an alarm text.
