@@ -9,16 +9,20 @@
 #include "acquisition/station_reader.h"
 #include "acquisition/station_source.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 // The acquisition as the main window uses it: the two timers, the query
 // commands of the query menu and the adapter commands. It writes what it shows
 // into the MainScreenModel and asks the main window through AcquisitionHost.
 //
-// Device commands never nest: a command asked for while another one (or an
-// automatic patrol) runs inside its waits is ignored and returns at once, and
-// every command stops the one-second tick while it talks to the devices, so two
-// exchanges never mix their replies. While a command's dialog or message box
+// Device commands never nest: every command stops the one-second tick while
+// it talks to the devices, so two exchanges never mix their replies. A query
+// menu command (本站立即查询, 立即查询所有站点, 查询USB适配线, 检查数据适配器)
+// asked for while another command or an automatic patrol runs is queued, with
+// a status text saying so, and runs right after it (each at most once, in the
+// order asked). The other adapter commands are ignored while the bus is busy. While a command's dialog or message box
 // waits for the operator the tick runs, so automatic patrols are not held up.
 class Acquisition {
 public:
@@ -60,6 +64,14 @@ public:
 private:
     // Marks a device command as running for its lifetime.
     class CommandScope;
+    struct Queued {
+        QString name;
+        std::function<void()> command;
+    };
+    // Queues `command` when the bus is busy (true), otherwise does nothing.
+    bool deferredWhileBusy(const QString& name, std::function<void()> command);
+    // Runs the queued commands once the bus is free, from the event loop.
+    void runQueuedLater();
 
     std::unique_ptr<SubstitutionOffsets> offsets_;
     ReadingSaver saver_;
@@ -69,4 +81,6 @@ private:
     PatrolScheduler scheduler_;
     PatrolRunner patrol_;
     bool commandRunning_ = false;
+    std::deque<Queued> queued_;
+    Clock::TimerId queueRunner_ = 0;
 };

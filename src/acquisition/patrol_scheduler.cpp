@@ -103,6 +103,8 @@ void PatrolScheduler::TimerForTimeShow()
     automaticBackup(after);
     softRestartCheck(after);
     inTick_ = false;
+    if (afterTick)
+        afterTick();
 }
 
 void PatrolScheduler::automaticPatrol()

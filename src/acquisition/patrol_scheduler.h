@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "acquisition/acquisition_context.h"
 #include "acquisition/patrol.h"
 
@@ -48,6 +50,9 @@ public:
     // One tick of each timer (the timers call these).
     void TimerForTimeShow();
     void FlashTimer();
+
+    // Called at the end of every tick (an automatic patrol included).
+    std::function<void()> afterTick;
 
     // Whole seconds since the last automatic patrol started counting.
     std::int64_t tickCounter() const { return tickCounter_; }
