@@ -60,6 +60,9 @@ public:
 
 private:
     void automaticPatrol();
+    // The status bar's clock and countdown while a patrol or a device command
+    // holds up the tick; the tick shows them otherwise.
+    void showLiveTime();
     void automaticBackup(const QDateTime& now);
     void softRestartCheck(const QDateTime& now);
 
@@ -68,6 +71,8 @@ private:
     AdapterCommands& adapter_;
     Clock::TimerId tickTimer_ = 0;
     Clock::TimerId flashTimer_ = 0;
+    Clock::TimerId liveTimer_ = 0;
+    std::int64_t patrolStartedMs_ = -1; // monotonic start of the running patrol
     int tickStops_ = 0;
     bool started_ = false;
     bool inTick_ = false;

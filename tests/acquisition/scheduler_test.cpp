@@ -486,3 +486,44 @@ TEST_F(SchedulerTest, CommandsAskedDuringAPatrolRunRightAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// The status bar's clock and countdown keep running through a whole patrol.
+TEST_F(SchedulerTest, ClockAndCountdownRunOnDuringAPatrol)
+{
+    open(u8("1 分钟"));
+    QStringList clockShown;
+    QStringList countdownShown;
+    bool patrolling = false;
+    QObject::connect(&model, &MainScreenModel::statusChanged, [&] {
+        // Reading a station or pausing after it.
+        patrolling = model.statusText().startsWith(u8("正在查看")) ||
+                     model.statusText() == u8("延时中...");
+        if (!patrolling)
+            return;
+        if (clockShown.isEmpty() || clockShown.last() != model.panelText(6))
+            clockShown << model.panelText(6);
+        if (countdownShown.isEmpty() || countdownShown.last() != model.label6Text())
+            countdownShown << model.label6Text();
+    });
+    advanceSeconds(60);
+    // Two stations with their pauses take well over ten seconds: the clock
+    // showed every second of it, the countdown went down from the interval.
+    ASSERT_GE(clockShown.size(), 10) << clockShown.join(" ").toStdString();
+    for (int i = 1; i < clockShown.size(); ++i)
+        EXPECT_EQ(QTime::fromString(clockShown[i - 1], "HH:mm:ss").secsTo(
+                      QTime::fromString(clockShown[i], "HH:mm:ss")),
+                  1)
+            << clockShown[i].toStdString();
+    ASSERT_GE(countdownShown.size(), 10);
+    auto secondsLeft = [](const QString& text) {
+        return text.section(u8("："), 1).chopped(1).toInt();
+    };
+    EXPECT_LT(secondsLeft(countdownShown.first()), 60);
+    for (int i = 1; i < countdownShown.size(); ++i)
+        EXPECT_EQ(secondsLeft(countdownShown[i]), secondsLeft(countdownShown[i - 1]) - 1)
+            << countdownShown.join(' ').toStdString();
+}
+
+} // namespace
