@@ -13,6 +13,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth qt6-translations-l10n
+  # the sanitizer build and the fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -78,6 +78,16 @@ bool isDamage(const QString& error)
     return false;
 }
 
+// A file that cannot be read just now, as opposed to one whose content is bad.
+bool isOutOfReach(const QString& error)
+{
+    for (const char* sign : {"unable to open", "locked", "busy", "readonly", "disk I/O"}) {
+        if (error.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // A store that fails the bounded check: rebuilt when possible, otherwise
 // kept aside so that a fresh file can take its place.
 void repairAtStart(const QString& path, QStringList& messages)
@@ -149,8 +159,10 @@ QStringList fullStoreCheck(const AppContext& ctx)
     for (const QString& path : {ctx.measurementStoreFile(), ctx.settingsStoreFile()}) {
         if (!QFileInfo::exists(path))
             continue;
+        // A file that cannot be opened now (a read-only folder, a lock) is
+        // not called damaged: saving reports those itself.
         const DbStatus check = checkDatabase(path);
-        if (!check.ok())
+        if (!check.ok() && !isOutOfReach(check.error))
             problems << storage_texts::backgroundCheckFailed(
                 bareFileName(path), check.error.section(QLatin1Char('\n'), 0, 0));
     }

@@ -262,39 +262,26 @@ TEST(StartupFlow, ClosingTheChoiceWindowAnyOtherWayEndsTheProgram)
 
 TEST(ProgramStart, SecondStartOnTheSameFolderShowsTheMessageAndEnds)
 {
-    TempHome home;
-    ProgramStart first(startArgs(home, {"autorun"}));
-    FakeLauncher launcher;
-    ASSERT_TRUE(first.begin(launcher, [] {}));
-    settle();
+    // The same folder as it is, and made read-only: the lock never depends on
+    // writing into the ProgramFolder.
+    for (const bool readOnly : {false, true}) {
+        TempHome home;
+        ASSERT_TRUE(ensureWritable(home, !readOnly));
+        ProgramStart first(startArgs(home, {"autorun"}));
+        FakeLauncher launcher;
+        ASSERT_TRUE(first.begin(launcher, [] {}));
+        settle();
 
-    ProgramStart second(startArgs(home, {"autorun"}));
-    QStringList messages;
-    second.showMessage = [&](const QString& text, const QString&) { messages << text; };
-    FakeLauncher secondLauncher;
-    EXPECT_FALSE(second.begin(secondLauncher, [] {}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("本程序已有实例运行")});
-    EXPECT_TRUE(secondLauncher.calls.isEmpty());
-    EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"})); // the first run is untouched
-}
-
-TEST(ProgramStart, AReadOnlyFolderStillRefusesASecondStart)
-{
-    TempHome home;
-    ASSERT_TRUE(ensureWritable(home, false));
-    ProgramStart first(startArgs(home, {"autorun"}));
-    FakeLauncher launcher;
-    ASSERT_TRUE(first.begin(launcher, [] {}));
-    settle();
-
-    ProgramStart second(startArgs(home, {"autorun"}));
-    QStringList messages;
-    second.showMessage = [&](const QString& text, const QString&) { messages << text; };
-    FakeLauncher secondLauncher;
-    EXPECT_FALSE(second.begin(secondLauncher, [] {}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("本程序已有实例运行")});
-    EXPECT_TRUE(secondLauncher.calls.isEmpty());
-    ASSERT_TRUE(ensureWritable(home, true));
+        ProgramStart second(startArgs(home, {"autorun"}));
+        QStringList messages;
+        second.showMessage = [&](const QString& text, const QString&) { messages << text; };
+        FakeLauncher secondLauncher;
+        EXPECT_FALSE(second.begin(secondLauncher, [] {})) << readOnly;
+        EXPECT_EQ(messages, QStringList{QStringLiteral("本程序已有实例运行")}) << readOnly;
+        EXPECT_TRUE(secondLauncher.calls.isEmpty());
+        EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"})); // the first run is untouched
+        ASSERT_TRUE(ensureWritable(home, true));
+    }
 }
 
 TEST(ProgramStart, AFolderWhereNoLockCanBeMadeStillStarts)

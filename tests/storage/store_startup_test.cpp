@@ -2,8 +2,12 @@
 
 #include "store_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -122,11 +126,10 @@ TEST_F(StoreStartup, ARepairStoppedHalfWayIsFinishedAtTheNextStart)
             QFile f(rebuild);
             ASSERT_TRUE(f.resize(f.size() / 3));
         }
-        if (!c.storeLeft)
+        if (!c.storeLeft) {
             ASSERT_TRUE(QFile::remove(storePath()));
-        QByteArray original;
+        }
         if (c.storeEmptied) {
-            original = home.readFile(storeName());
             ASSERT_TRUE(QFile::remove(storePath()));
             ASSERT_TRUE(ensureStoreFiles(home.context()).ok());
         }
@@ -175,6 +178,36 @@ TEST_F(StoreStartup, TheFullCheckReadsBesideTheRecorderAndNamesADamagedFile)
     const QStringList problems = fullStoreCheck(home.context());
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(storeName())) << problems[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The full check on its own thread: its answer arrives on the main thread
+// (waited for in an event loop, not by sleeping).
+TEST_F(StoreStartup, TheBackgroundCheckAnswersOnTheMainThread)
+{
+    addRows(3000);
+    damageNewestRows();
+    QEventLoop loop;
+    QTimer guard; // a hung check fails the test instead of hanging it
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(120'000);
+    QObject receiver;
+    QStringList problems;
+    bool onMainThread = false;
+    checkStoresInBackground(home.context(), &receiver, [&](const QStringList& found) {
+        problems = found;
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        loop.quit();
+    });
+    loop.exec();
+    ASSERT_TRUE(guard.isActive()) << "no answer";
+    EXPECT_TRUE(onMainThread);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(storeName()));
 }
 
 } // namespace

@@ -393,6 +393,7 @@ Value Interpreter::newInstance(const NewExpr& n)
     const ClassDef& def = *classes_[it->index];
     auto inst = std::make_shared<ClassInstance>(def);
     inst->self = inst;
+    trackScriptObject(inst);
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
         const FieldDef& fd = def.fields[i];
         if (fd.isArray) {

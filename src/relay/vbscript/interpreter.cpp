@@ -71,7 +71,29 @@ Interpreter::Interpreter(Clock& clock) : clock_(clock)
     reset();
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter()
+{
+    releaseScriptObjects();
+}
+
+void Interpreter::trackScriptObject(const std::shared_ptr<Object>& object)
+{
+    // Forget the freed ones now and then, so the list stays as long as the
+    // number of live objects (amortised constant time).
+    if (scriptObjects_.size() >= 1024 && scriptObjects_.size() == scriptObjects_.capacity())
+        std::erase_if(scriptObjects_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+    scriptObjects_.push_back(object);
+}
+
+void Interpreter::releaseScriptObjects()
+{
+    std::vector<std::weak_ptr<Object>> objects;
+    objects.swap(scriptObjects_);
+    for (const std::weak_ptr<Object>& weak : objects) {
+        if (const std::shared_ptr<Object> object = weak.lock())
+            object->dropContents();
+    }
+}
 
 std::shared_ptr<Object> Interpreter::errObject()
 {
@@ -80,6 +102,7 @@ std::shared_ptr<Object> Interpreter::errObject()
 
 void Interpreter::reset()
 {
+    releaseScriptObjects();
     globalNames_.clear();
     globals_.clear();
     procs_.clear();

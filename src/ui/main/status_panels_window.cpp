@@ -105,9 +105,14 @@ void StatusPanels::refresh()
     if (warning->text() != model_.storageWarning()) {
         warning->setText(model_.storageWarning());
         warning->setToolTip(model_.storageWarningMessage());
-        warning->setStyleSheet(model_.storageWarning().isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+        const bool shown = !model_.storageWarning().isEmpty();
+        warning->setStyleSheet(shown ? QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;")
+                                     : QString());
+        // Wide enough for the whole warning; panel 7 gives way.
+        QFont bold = font();
+        bold.setBold(true);
+        warning->setMinimumWidth(
+            shown ? QFontMetrics(bold).horizontalAdvance(model_.storageWarning()) + 12 : 24);
     }
     const int picture = model_.panel7Picture();
     if (picture != shownPicture_) {
