@@ -36,7 +36,12 @@ public:
     Acquisition& operator=(const Acquisition&) = delete;
 
     // The main window opened / closes: the one-second and half-second timers.
-    void startTimers() { scheduler_.start(); }
+    // Opening also checks that readings can be saved (a warning at once if not).
+    void startTimers()
+    {
+        saver_.checkNow();
+        scheduler_.start();
+    }
     void stopTimers() { scheduler_.stop(); }
 
     // True while a device command or an automatic patrol runs.

@@ -4,6 +4,7 @@
 #include "common/app_context.h"
 #include "common/clock.h"
 #include "common/traffic_log.h"
+#include "storage/database.h"
 #include "storage/measurement_store.h"
 #include "storage/storage_texts.h"
 
@@ -39,8 +40,11 @@ bool ReadingSaver::save(const MeasurementRow& row, const QDateTime& at)
 {
     if (kept_.empty()) {
         MeasurementStore store(app_);
-        if (store.insert(row))
+        if (store.insert(row)) {
+            if (failing_)
+                recovered(0);
             return true;
+        }
         kept_.push_back({at, row});
         refused(store.lastError());
         return false;
@@ -50,10 +54,33 @@ bool ReadingSaver::save(const MeasurementRow& row, const QDateTime& at)
     return flush();
 }
 
+bool ReadingSaver::checkNow()
+{
+    if (!kept_.empty())
+        return flush();
+    // A write transaction begun and rolled back: it needs the same access as
+    // saving a reading and changes nothing.
+    Database db = Database::open(MeasurementStore(app_).path());
+    QString error = db.errorText();
+    if (db.isOpen()) {
+        if (db.begin())
+            db.rollback();
+        else
+            error = db.errorText();
+    }
+    if (!db.isOpen() || !error.isEmpty()) {
+        refused(error);
+        return false;
+    }
+    if (failing_)
+        recovered(0);
+    return true;
+}
+
 bool ReadingSaver::flush()
 {
     if (kept_.empty())
-        return true;
+        return checkNow();
     MeasurementStore store(app_);
     std::vector<MeasurementRow> rows;
     rows.reserve(kept_.size());
@@ -66,6 +93,13 @@ bool ReadingSaver::flush()
     }
     const int written = keptCount();
     kept_.clear();
+    recovered(written);
+    return true;
+}
+
+void ReadingSaver::recovered(int written)
+{
+    failing_ = false;
     reason_.clear();
     if (retryTimer_) {
         clock_.cancel(retryTimer_);
@@ -75,11 +109,11 @@ bool ReadingSaver::flush()
     const QString text = storage_texts::savingResumed(written);
     WriteTrafficLog(app_, {logStamp(clock_.now()), text});
     model_.setStatusText(text);
-    return true;
 }
 
 void ReadingSaver::refused(const QString& engineError)
 {
+    failing_ = true;
     // The engine's message does not always name the cause (a full disk can
     // show as an I/O error): the folder itself is asked first.
     const QString folder = app_.programFolder();

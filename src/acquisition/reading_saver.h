@@ -39,9 +39,12 @@ public:
     bool save(const MeasurementRow& row, const QDateTime& at);
     // Writes the kept readings; true when none is left.
     bool flush();
+    // Tries whether the store takes writes now (at start, before the first
+    // reading): a refusal shows the warning at once, a success clears it.
+    bool checkNow();
 
     int keptCount() const { return static_cast<int>(kept_.size()); }
-    bool failing() const { return !kept_.empty(); }
+    bool failing() const { return failing_; }
     // Readings given up since the start (memory bound reached).
     int droppedCount() const { return dropped_; }
 
@@ -51,6 +54,7 @@ private:
         MeasurementRow row;
     };
     void refused(const QString& engineError);
+    void recovered(int written);
     void trim();
     void showWarning();
     void scheduleRetry();
@@ -60,6 +64,7 @@ private:
     MainScreenModel& model_;
     std::deque<Kept> kept_;
     QString reason_;
+    bool failing_ = false;
     int dropped_ = 0;
     std::uint64_t retryTimer_ = 0;
 };

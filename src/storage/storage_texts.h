@@ -82,6 +82,8 @@ inline QString savingStoppedLog(const QString& reason)
 }
 inline QString savingResumed(int written)
 {
+    if (written == 0)
+        return QStringLiteral("测量数据恢复保存");
     return QStringLiteral("测量数据恢复保存，已补存%1条暂存的读数").arg(written);
 }
 inline QString keptReadingsDropped(int dropped)

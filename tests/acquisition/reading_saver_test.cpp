@@ -118,6 +118,27 @@ TEST_F(ReadingSaverTest, RefusedReadingsAreKeptWarnedAboutAndWrittenInOrderLater
     }
 }
 
+TEST_F(ReadingSaverTest, AStoreThatCannotBeWrittenIsReportedBeforeTheFirstReading)
+{
+    EXPECT_TRUE(saver.checkNow());
+    EXPECT_TRUE(model.storageWarning().isEmpty());
+    EXPECT_FALSE(home.readFile(QStringLiteral("log/HID_.log")).contains("测量数据"));
+
+    const QByteArray sound = home.readFile(QString::fromUtf8("砼温记录2K.mdb"));
+    home.writeFile(QString::fromUtf8("砼温记录2K.mdb"), QByteArray(8192, 'x'));
+    EXPECT_FALSE(saver.checkNow());
+    EXPECT_TRUE(saver.failing());
+    EXPECT_TRUE(model.storageWarning().contains(QString::fromUtf8("（数据库文件已损坏），已暂存0条")))
+        << model.storageWarning().toStdString();
+
+    // Mended before any reading: the retry finds it and clears the warning.
+    home.writeFile(QString::fromUtf8("砼温记录2K.mdb"), sound);
+    clock.advance(ReadingSaver::kRetryMs);
+    EXPECT_FALSE(saver.failing());
+    EXPECT_TRUE(model.storageWarning().isEmpty());
+    EXPECT_TRUE(logLines().last().endsWith(QString::fromUtf8("测量数据恢复保存")));
+}
+
 TEST_F(ReadingSaverTest, KeptReadingsAreRetriedOnTheClockWithoutANewReading)
 {
     home.writeFile(QString::fromUtf8("砼温记录2K.mdb"), QByteArray(8192, 'x'));

@@ -36,11 +36,11 @@ TEST_F(MainScreenTest, UnsavedReadingsAreShownInRedAndSavedOnceTheStoreWorks)
         << panel8->text().toStdString();
     EXPECT_TRUE(panel8->text().contains(QStringLiteral("已暂存6条")));
     EXPECT_TRUE(panel8->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    QCoreApplication::processEvents(); // the box comes up from the event loop
     QMessageBox* notice = shownSavingNotice();
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->isModal());
     EXPECT_TRUE(notice->text().contains(QStringLiteral("数据库文件已损坏")));
-    QCoreApplication::processEvents(); // lays out the status bar, as the running program does
     keepScreenshot(window.get(), QStringLiteral("main-readings-not-saved.png"));
     keepScreenshot(notice, QStringLiteral("readings-not-saved-notice.png"));
 

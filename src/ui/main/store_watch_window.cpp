@@ -5,6 +5,7 @@
 #include "storage/store_startup.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 StoreWatch::StoreWatch(Clock& clock, const AppContext& ctx, MainScreenModel& model,
                        QWidget* window)
@@ -42,6 +43,15 @@ void StoreWatch::modelChanged()
             notice_->close();
         return;
     }
+    // From the event loop: at start-up the main window is shown only after the
+    // first check, and the box must come up over it.
+    QTimer::singleShot(0, this, &StoreWatch::showNotice);
+}
+
+void StoreWatch::showNotice()
+{
+    if (model_.storageWarning().isEmpty())
+        return;
     if (!notice_) {
         notice_ = new QMessageBox(QMessageBox::Warning, storage_texts::savingCaption(), QString(),
                                   QMessageBox::Ok, window_);
@@ -50,6 +60,7 @@ void StoreWatch::modelChanged()
     }
     notice_->setText(model_.storageWarningMessage());
     notice_->show();
+    notice_->raise();
 }
 
 void StoreWatch::checkDone(const QStringList& problems)

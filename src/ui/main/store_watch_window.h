@@ -29,6 +29,7 @@ public:
 
 private:
     void modelChanged();
+    void showNotice();
     void checkDone(const QStringList& problems);
 
     Clock& clock_;
