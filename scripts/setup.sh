@@ -22,6 +22,8 @@ PACKAGES=(
   sqlite3
   # tests read written workbooks back with a real spreadsheet program
   libreoffice-calc-nogui
+  # the sanitizer build and the fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
+  clang libclang-rt-14-dev
 )
 
 missing=()

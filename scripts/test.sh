@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up and builds (scripts/setup.sh), then runs the whole test suite: the
-# full build and the headless core build, which proves the core needs no widgets;
-# finally the Debian package is built and checked (scripts/package.sh --check).
+# full build's tests; the Debian package, built and checked (scripts/package.sh
+# --check); the core without widgets built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanitize.sh), which proves the core needs
+# no widgets and runs its tests under the sanitizers; and a short run of every
+# fuzz target (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/setup.sh --headless
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-headless --output-on-failure -j "$(nproc)" --no-tests=error
 ctest --test-dir build --output-on-failure -j "$(nproc)" --no-tests=error
 scripts/package.sh --check
+scripts/sanitize.sh
+scripts/fuzz.sh "${CORVEXA_FUZZ_SECONDS:-20}"

@@ -5,9 +5,11 @@
 #include "acquisition/patrol.h"
 #include "acquisition/patrol_scheduler.h"
 #include "acquisition/reading_decoder.h"
+#include "acquisition/reading_saver.h"
 #include "acquisition/station_reader.h"
 #include "acquisition/station_source.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -15,10 +17,12 @@
 // commands of the query menu and the adapter commands. It writes what it shows
 // into the MainScreenModel and asks the main window through AcquisitionHost.
 //
-// Device commands never nest: a command asked for while another one (or an
-// automatic patrol) runs inside its waits is ignored and returns at once, and
-// every command stops the one-second tick while it talks to the devices, so two
-// exchanges never mix their replies. While a command's dialog or message box
+// Device commands never nest: every command stops the one-second tick while
+// it talks to the devices, so two exchanges never mix their replies. A query
+// menu command (本站立即查询, 立即查询所有站点, 查询USB适配线, 检查数据适配器)
+// asked for while another command or an automatic patrol runs is queued, with
+// a status text saying so, and runs right after it (each at most once, in the
+// order asked). The other adapter commands are ignored while the bus is busy. While a command's dialog or message box
 // waits for the operator the tick runs, so automatic patrols are not held up.
 class Acquisition {
 public:
@@ -32,7 +36,12 @@ public:
     Acquisition& operator=(const Acquisition&) = delete;
 
     // The main window opened / closes: the one-second and half-second timers.
-    void startTimers() { scheduler_.start(); }
+    // Opening also checks that readings can be saved (a warning at once if not).
+    void startTimers()
+    {
+        saver_.checkNow();
+        scheduler_.start();
+    }
     void stopTimers() { scheduler_.stop(); }
 
     // True while a device command or an automatic patrol runs.
@@ -66,16 +75,28 @@ public:
 
     PatrolScheduler& scheduler() { return scheduler_; }
     const AcquisitionContext& context() const { return ctx_; }
+    ReadingSaver& saver() { return saver_; }
 
 private:
     // Marks a device command as running for its lifetime.
     class CommandScope;
+    struct Queued {
+        QString name;
+        std::function<void()> command;
+    };
+    // Queues `command` when the bus is busy (true), otherwise does nothing.
+    bool deferredWhileBusy(const QString& name, std::function<void()> command);
+    // Runs the queued commands once the bus is free, from the event loop.
+    void runQueuedLater();
 
     std::unique_ptr<SubstitutionOffsets> offsets_;
+    ReadingSaver saver_;
     AcquisitionContext ctx_;
     StationReader reader_;
     AdapterCommands adapter_;
     PatrolScheduler scheduler_;
     PatrolRunner patrol_;
     bool commandRunning_ = false;
+    std::deque<Queued> queued_;
+    Clock::TimerId queueRunner_ = 0;
 };

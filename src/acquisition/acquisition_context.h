@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class ReadingSaver;
 class SubstitutionOffsets;
 
 // What every part of the acquisition works with: the clock, the device link,
@@ -20,6 +21,7 @@ struct AcquisitionContext {
     MainScreenModel& model;
     AcquisitionHost& host;
     SubstitutionOffsets& offsets;
+    ReadingSaver& saver;
 
     // Writes one TrafficLog line (items joined by "，").
     void log(const QStringList& items) const;

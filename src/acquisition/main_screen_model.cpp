@@ -117,6 +117,15 @@ QString MainScreenModel::panelText(int panel) const
     }
 }
 
+void MainScreenModel::setStorageWarning(const QString& text, const QString& message)
+{
+    if (text == storageWarning_ && message == storageWarningMessage_)
+        return;
+    storageWarning_ = text;
+    storageWarningMessage_ = message;
+    emit statusChanged();
+}
+
 void MainScreenModel::setPanelText(int panel, const QString& text)
 {
     switch (panel) {

@@ -98,6 +98,12 @@ public:
     bool webMenuChecked() const { return webMenuChecked_; }
     void setWebMenuChecked(bool checked);
 
+    // --- the red warning while readings are not saved ("" = none): the short
+    // text of the status bar and the full text of its message box.
+    const QString& storageWarning() const { return storageWarning_; }
+    const QString& storageWarningMessage() const { return storageWarningMessage_; }
+    void setStorageWarning(const QString& text, const QString& message = QString());
+
     // --- status bar panels (1-based numbers as on screen: 2, 4, 6, 7)
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
@@ -136,6 +142,8 @@ private:
     void changeStation(int slot, const std::function<void(StationView&)>& change);
 
     QString statusText_;
+    QString storageWarning_;
+    QString storageWarningMessage_;
     QColor statusColour_;
     QString debugText_;
     QString label1Text_;

@@ -101,6 +101,7 @@ void PatrolRunner::Patrol(int storeFlag)
     const int pauseLength = pauseSeconds();
     int problems = 0;
     int retryFailures = 0;
+    int configProblems = 0;
     std::vector<int> retry;
     const QDateTime started = ctx_.clock.now();
     QString summary =
@@ -112,8 +113,12 @@ void PatrolRunner::Patrol(int storeFlag)
         QString firstField;
         const std::optional<StationEntry> station = entry(slot, &firstField);
         if (!station) {
+            // Never read, so never silent: named in the summary and the log.
             summary += firstField + u8("#站配置有误；") + kCrLf;
             ++problems;
+            ++configProblems;
+            ctx_.log({ctx_.logTime(), firstField + u8("#站点"),
+                      u8("站点配置有误，未查询：") + stations_.recordText(slot).value_or(QString())});
         } else if (station->enabled) {
             showReading(*station);
             ctx_.model.setLabelTextColour(slot, MainScreenModel::red());
@@ -147,7 +152,7 @@ void PatrolRunner::Patrol(int storeFlag)
         }
     }
 
-    ctx_.status(retryFailures == 0 ? u8("通讯正常，空闲状态") : summary);
+    ctx_.status(retryFailures + configProblems == 0 ? u8("通讯正常，空闲状态") : summary);
     ctx_.model.setLabel1Text(QString());
     ctx_.model.setLabel1Visible(false);
     ctx_.log({ctx_.logTime(), u8("查询过程完成。")});

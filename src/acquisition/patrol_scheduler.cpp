@@ -55,6 +55,7 @@ void PatrolScheduler::start()
     tickStops_ = 0;
     startTick();
     flashTimer_ = ctx_.clock.repeating(kFlashMs, [this] { FlashTimer(); });
+    liveTimer_ = ctx_.clock.repeating(kTickMs, [this] { showLiveTime(); });
 }
 
 void PatrolScheduler::stop()
@@ -64,7 +65,9 @@ void PatrolScheduler::stop()
         ctx_.clock.cancel(tickTimer_);
     if (flashTimer_)
         ctx_.clock.cancel(flashTimer_);
-    tickTimer_ = flashTimer_ = 0;
+    if (liveTimer_)
+        ctx_.clock.cancel(liveTimer_);
+    tickTimer_ = flashTimer_ = liveTimer_ = 0;
 }
 
 void PatrolScheduler::stopTick()
@@ -105,6 +108,8 @@ void PatrolScheduler::TimerForTimeShow()
     automaticBackup(after);
     softRestartCheck(after);
     inTick_ = false;
+    if (afterTick)
+        afterTick();
 }
 
 void PatrolScheduler::automaticPatrol()
@@ -130,6 +135,11 @@ void PatrolScheduler::automaticPatrol()
     // on the monotonic clock, so a patrol across midnight (or a clock set while
     // it runs) does not make the next one due at once.
     const std::int64_t startedMs = ctx_.clock.monotonicMs();
+    patrolStartedMs_ = startedMs;
+    struct PatrolEnd {
+        std::int64_t& started;
+        ~PatrolEnd() { started = -1; }
+    } patrolEnd{patrolStartedMs_};
 
     if (!adapter_.SeeDateJet() && !adapter_.SeeDateJet())
         return; // adapter silent: next attempt one full interval later
@@ -141,6 +151,21 @@ void PatrolScheduler::automaticPatrol()
         ctx_.host.AutoRunRelays();
 
     tickCounter_ = std::llround(std::abs(ctx_.clock.monotonicMs() - startedMs) / 1000.0);
+}
+
+void PatrolScheduler::showLiveTime()
+{
+    if (!inTick_ && tickTimer_)
+        return; // the tick itself keeps them
+    const QDateTime now = ctx_.clock.now();
+    ctx_.model.setPanelText(4, now.toString(QStringLiteral("yyyy-MM-dd")));
+    ctx_.model.setPanelText(6, now.toString(QStringLiteral("HH:mm:ss")));
+    if (patrolStartedMs_ < 0)
+        return;
+    // The time the patrol has taken so far counts towards the next interval.
+    const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
+    const std::int64_t elapsed = (ctx_.clock.monotonicMs() - patrolStartedMs_) / 1000;
+    ctx_.model.setLabel6Text(interval.countdownText(elapsed));
 }
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "acquisition/acquisition_context.h"
 #include "acquisition/patrol.h"
 
@@ -49,12 +51,18 @@ public:
     void TimerForTimeShow();
     void FlashTimer();
 
+    // Called at the end of every tick (an automatic patrol included).
+    std::function<void()> afterTick;
+
     // Whole seconds since the last automatic patrol started counting.
     std::int64_t tickCounter() const { return tickCounter_; }
     QDateTime startTime() const { return startTime_; }
 
 private:
     void automaticPatrol();
+    // The status bar's clock and countdown while a patrol or a device command
+    // holds up the tick; the tick shows them otherwise.
+    void showLiveTime();
     void automaticBackup(const QDateTime& now);
     void softRestartCheck(const QDateTime& now);
 
@@ -63,6 +71,8 @@ private:
     AdapterCommands& adapter_;
     Clock::TimerId tickTimer_ = 0;
     Clock::TimerId flashTimer_ = 0;
+    Clock::TimerId liveTimer_ = 0;
+    std::int64_t patrolStartedMs_ = -1; // monotonic start of the running patrol
     int tickStops_ = 0;
     bool started_ = false;
     bool inTick_ = false;

@@ -3,7 +3,7 @@
 #include "acquisition/reading_record.h"
 #include "common/text_number.h"
 #include "config/setting_keys.h"
-#include "storage/measurement_store.h"
+#include "acquisition/reading_saver.h"
 
 #include <cmath>
 
@@ -50,18 +50,8 @@ void ReadingRecorder::store(const Reading& stored, const QString& collectorId,
                             const QString& stationNumber)
 {
     const QDateTime now = ctx_.clock.now();
-    MeasurementStore measurements(ctx_.app);
-    if (!measurements.insert(measurementRowAt(now, collectorId, stationNumber, stored))) {
-        QStringList values;
-        for (const QString& value : stored)
-            values << value;
-        const QStringList items{now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                stationNumber + QString::fromUtf8("#站点"),
-                                QString::fromUtf8("测量数据未能保存：") +
-                                    values.join(QLatin1Char(','))};
-        ctx_.log(items);
-        ctx_.status(items.join(QChar(0xFF0C)));
-    }
+    // A reading the store refuses is kept and written later (see ReadingSaver).
+    ctx_.saver.save(measurementRowAt(now, collectorId, stationNumber, stored), now);
 
     if (leadingNumber(readSetting(ctx_.app, keys::Send2WebYN)) == 0) {
         ctx_.model.setWebLabelText(QString::fromUtf8("未启用数据上网功能"));

@@ -15,8 +15,7 @@ public:
     // Shows the reading in the pop-up of `slot`, sets its alarm text and, with
     // storeFlag -1, stores the reading (values containing "--" as "202") and
     // hands it to web publishing when that is on. A row the store refuses is
-    // written to the TrafficLog and shown in the status box, so it is not lost
-    // without a trace.
+    // kept and written later, with a warning on the main screen.
     void RecordReading(const Reading& reading, const QString& collectorId,
                        const QString& stationNumber, int slot, int storeFlag);
 

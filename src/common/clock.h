@@ -32,6 +32,16 @@ public:
     virtual void sleepMs(int ms) = 0;
     // Runs every event that is due now (device events, timer callbacks).
     virtual void processEvents() = 0;
+    // Lets `ms` pass while events run as they fall due (the waits of the
+    // device exchanges). This default takes 10 ms steps and runs the due
+    // events after each; the real clock sleeps until the next event instead.
+    virtual void waitMs(int ms)
+    {
+        for (int waited = 0; waited < ms; waited += 10) {
+            sleepMs(10);
+            processEvents();
+        }
+    }
 
     // Runs `cb` once, from processEvents(), when `delayMs` have passed.
     virtual TimerId singleShot(std::int64_t delayMs, Callback cb) = 0;

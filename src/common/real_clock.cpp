@@ -26,6 +26,25 @@ public:
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    // Sleeps in the event loop's own wait, woken by the next event or by a
+    // timer at the end of the wait: no polling, and events run as they come.
+    void waitMs(int ms) override
+    {
+        if (!QCoreApplication::instance()) {
+            sleepMs(ms);
+            return;
+        }
+        const std::int64_t deadline = elapsed_.elapsed() + ms;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        for (std::int64_t left; (left = deadline - elapsed_.elapsed()) > 0;) {
+            if (!wake.isActive())
+                wake.start(static_cast<int>(left));
+            QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                            QEventLoop::WaitForMoreEvents);
+        }
+    }
 
     TimerId singleShot(std::int64_t delayMs, Callback cb) override
     {

@@ -58,10 +58,41 @@ std::optional<KeyValue> keyValue(QStringView text)
     return kv;
 }
 
+namespace {
+
+// Chinese text in UTF-8 is made of three-byte characters. Bytes that are valid
+// UTF-8 but hold only two-byte characters (Latin, Greek, Cyrillic ...) are far
+// more often GBK characters that happen to look like UTF-8 (站 D5 BE, 陆 C2 BD),
+// so only a three- or four-byte character is evidence of UTF-8.
+enum class Evidence { None, Utf8, Gbk };
+
+Evidence evidenceOf(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return Evidence::None;
+    if (detect(bytes) != TextEncoding::Utf8)
+        return Evidence::Gbk;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0xE0)
+            return Evidence::Utf8;
+    }
+    return Evidence::None;
+}
+
+} // namespace
+
 TextEncoding fileEncoding(QByteArrayView body)
 {
-    if (detect(body) == TextEncoding::Utf8)
+    switch (evidenceOf(body)) {
+    case Evidence::Utf8:
         return TextEncoding::Utf8;
+    case Evidence::None:
+        // Plain ASCII reads the same either way; otherwise only two-byte
+        // characters, which a Chinese settings file holds as GBK.
+        return isAscii(body) ? TextEncoding::Utf8 : TextEncoding::Gbk;
+    case Evidence::Gbk:
+        break;
+    }
     int utf8Lines = 0;
     int otherLines = 0;
     qsizetype start = 0;
@@ -70,13 +101,11 @@ TextEncoding fileEncoding(QByteArrayView body)
         if (stop < 0)
             stop = body.size();
         // A CR before the LF is ASCII and changes neither test.
-        const QByteArrayView line = body.sliced(start, stop - start);
-        if (!isAscii(line)) {
-            if (detect(line) == TextEncoding::Utf8)
-                ++utf8Lines;
-            else
-                ++otherLines;
-        }
+        const Evidence line = evidenceOf(body.sliced(start, stop - start));
+        if (line == Evidence::Utf8)
+            ++utf8Lines;
+        else if (line == Evidence::Gbk)
+            ++otherLines;
         start = stop + 1;
     }
     return utf8Lines > otherLines ? TextEncoding::Utf8 : TextEncoding::Gbk;

@@ -42,9 +42,12 @@ inline bool sameName(QStringView a, QStringView b)
 }
 
 // The encoding of a whole file (its bytes after a byte order mark). A file that
-// is valid UTF-8 is UTF-8. Otherwise the lines with non-ASCII bytes vote, so that
-// one damaged line in a UTF-8 file does not turn its Chinese names into GBK
-// mojibake.
+// is valid UTF-8 and holds at least one three- or four-byte character is UTF-8;
+// one whose non-ASCII bytes are all two-byte UTF-8 characters is GBK (GBK text
+// such as 站 or 陆 looks like that). Otherwise the lines vote: a line that is not
+// UTF-8 for GBK, a UTF-8 line with a three-byte character for UTF-8, others
+// not at all; so neither one damaged line in a UTF-8 file nor values the
+// program writes into a GBK file can flip the file's encoding.
 TextEncoding fileEncoding(QByteArrayView body);
 
 } // namespace ini::syntax

@@ -216,11 +216,7 @@ void UsbLink::WaitSeconds(int n)
 {
     if (n <= 0)
         return;
-    const std::int64_t rounds = static_cast<std::int64_t>(n) * 100;
-    for (std::int64_t i = 0; i < rounds; ++i) {
-        clock_.sleepMs(10);
-        clock_.processEvents();
-    }
+    clock_.waitMs(n * 1000);
 }
 
 void UsbLink::processEvents()

@@ -28,7 +28,6 @@ FrmHELLO::FrmHELLO(const AppContext& ctx, QWidget* banner)
     setFixedSize(picture_.size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    repairAndCreateStores(ctx);
 }
 
 void FrmHELLO::paintEvent(QPaintEvent*)

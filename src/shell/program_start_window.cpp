@@ -31,13 +31,13 @@ void ProgramStart::retakeInstanceLock()
 bool ProgramStart::begin(MainScreenLauncher& launcher, std::function<void()> endProgram)
 {
     QDir().mkpath(context_.programFolder());
-    guard_ = std::make_unique<SingleInstanceGuard>(
-        context_.filePath(SingleInstanceGuard::lockFileName()));
-    if (guard_->anotherInstanceRuns()) {
+    guard_ = std::make_unique<SingleInstanceGuard>(context_.programFolder());
+    if (!guard_->acquire() && guard_->anotherInstanceRuns()) {
         showMessage(shell_texts::alreadyRunning(), product::programName());
         return false;
     }
     flow_ = std::make_unique<StartupFlow>(context_, options_, launcher, std::move(endProgram));
+    flow_->showMessage = showMessage;
     flow_->start();
     return true;
 }

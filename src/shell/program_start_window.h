@@ -27,6 +27,9 @@ public:
     bool begin(MainScreenLauncher& launcher, std::function<void()> endProgram);
 
     StartupFlow* flow() const { return flow_.get(); }
+    // The single-instance lock (null before begin()); the soft restart
+    // releases it before it starts the new process.
+    SingleInstanceGuard* instanceGuard() const { return guard_.get(); }
 
     // The soft restart hands the single-instance lock to the new instance, and
     // takes it back when that one could not be started.

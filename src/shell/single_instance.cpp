@@ -1,33 +1,28 @@
 #include "shell/single_instance.h"
 
-#include <QLockFile>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& lockFilePath)
-    : lock_(std::make_unique<QLockFile>(lockFilePath))
+SingleInstanceGuard::SingleInstanceGuard(const QString& programFolder)
+    : lock_(lockFilePathFor(programFolder))
 {
-    // Only a live owner counts: a stale lock (its process is gone) is removed
-    // by tryLock, however old or young it is.
-    lock_->setStaleLockTime(0);
-    acquired_ = lock_->tryLock(0);
-    anotherInstanceRuns_ = !acquired_ && lock_->error() == QLockFile::LockFailedError;
 }
 
-SingleInstanceGuard::~SingleInstanceGuard()
+bool SingleInstanceGuard::acquire()
 {
-    if (acquired_)
-        lock_->unlock();
+    const ProcessLock::Outcome outcome = lock_.acquire();
+    anotherInstanceRuns_ = outcome == ProcessLock::Outcome::HeldElsewhere;
+    return outcome == ProcessLock::Outcome::Acquired;
 }
 
-void SingleInstanceGuard::release()
+QString SingleInstanceGuard::lockFilePathFor(const QString& programFolder)
 {
-    if (acquired_)
-        lock_->unlock();
-    acquired_ = false;
-}
-
-bool SingleInstanceGuard::reacquire()
-{
-    if (!acquired_)
-        acquired_ = lock_->tryLock(0);
-    return acquired_;
+    QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty()) // not made yet: the cleaned absolute path
+        folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return ProcessLock::lockFolder() + QStringLiteral("/corvexa-") + QString::fromLatin1(hash) +
+           QStringLiteral(".lock");
 }

@@ -8,13 +8,19 @@
 #include "shell/product_texts.h"
 #include "shell/startup_tasks.h"
 
+#include "storage/storage_texts.h"
+
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 StartupFlow::StartupFlow(const AppContext& ctx, const StartOptions& options,
                          MainScreenLauncher& launcher, std::function<void()> endProgram)
     : ctx_(ctx), options_(options), launcher_(launcher), endProgram_(std::move(endProgram))
 {
+    showMessage = [](const QString& text, const QString& title) {
+        QMessageBox::warning(nullptr, title, text);
+    };
 }
 
 StartupFlow::~StartupFlow()
@@ -32,11 +38,18 @@ void StartupFlow::start()
 {
     auto* banner = new ShowLoad;
     banner->show();
+    banner->repaint(); // painted now, not after the steps that follow
     QCoreApplication::processEvents();
     recordProgramFolder(ctx_);
     splash_ = new FrmHELLO(ctx_, banner);
     splash_->setModal(true);
     splash_->show();
+    splash_->repaint();
+    QCoreApplication::processEvents();
+    for (const QString& message : repairAndCreateStores(ctx_)) {
+        if (showMessage)
+            showMessage(message, storage_texts::storeCheckCaption());
+    }
     // The splash becomes the active window right after it is shown.
     QTimer::singleShot(0, this, &StartupFlow::splashActive);
 }

@@ -37,8 +37,14 @@ public:
                 std::function<void()> endProgram);
     ~StartupFlow() override;
 
-    // Shows the banner and the splash; the rest follows from the event loop.
+    // Shows the banner and the splash, each painted before the next step,
+    // then prepares the store files under the splash; the rest follows from
+    // the event loop.
     void start();
+
+    // Shows a message about the store files (text, title); a message box
+    // unless replaced.
+    std::function<void(const QString&, const QString&)> showMessage;
 
     LoginRole role() const { return role_; }
     const QString& loginPassword() const { return loginPassword_; }

@@ -2,7 +2,7 @@
 
 #include "config/setting_keys.h"
 #include "storage/database.h"
-#include "storage/store_files.h"
+#include "storage/store_startup.h"
 
 ProgramVersion programVersion()
 {
@@ -24,11 +24,9 @@ void recordProgramFolder(const AppContext& ctx)
     writeSetting(ctx, keys::ProgramFolderPath, ctx.programFolder());
 }
 
-void repairAndCreateStores(const AppContext& ctx)
+QStringList repairAndCreateStores(const AppContext& ctx)
 {
-    (void)repairDatabase(ctx.measurementStoreFile());
-    (void)repairDatabase(ctx.settingsStoreFile());
-    (void)ensureStoreFiles(ctx);
+    return prepareStoresAtStart(ctx).messages;
 }
 
 bool relayControlBlocksExit(const AppContext& ctx)

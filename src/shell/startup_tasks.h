@@ -21,10 +21,11 @@ QString statusBarVersionText(const ProgramVersion& version);
 // Writes the ProgramFolder to 设置/路径 of AppSettings (every start).
 void recordProgramFolder(const AppContext& ctx);
 
-// The splash's database work: repairs the measurement store and the settings
-// store (failures are ignored: the files are opened later as they are), then
-// creates whichever of the two is missing, with its tables.
-void repairAndCreateStores(const AppContext& ctx);
+// The splash's database work (see prepareStoresAtStart): its cost does not
+// grow with the readings held. Returns the messages for the operator (a
+// damaged store rebuilt or kept aside, an interrupted repair finished); other
+// failures show when the files are used.
+QStringList repairAndCreateStores(const AppContext& ctx);
 
 // Exit is refused while relay control is switched on (JDQ_Ctl/used not "0"):
 // the relay controllers must be stopped and switched off first.

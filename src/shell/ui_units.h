@@ -9,9 +9,19 @@
 
 constexpr int kTwipsPerPixel = 15;
 
+// Saturates far beyond any screen (and gives 0 for a text that was no
+// number), so that geometry computed from the result cannot overflow.
 constexpr int twipsToPx(double twips)
 {
-    return static_cast<int>(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
+    constexpr double kLimitPx = 100'000'000;
+    const double px = twips / kTwipsPerPixel;
+    if (px != px)
+        return 0;
+    if (px >= kLimitPx)
+        return static_cast<int>(kLimitPx);
+    if (px <= -kLimitPx)
+        return -static_cast<int>(kLimitPx);
+    return static_cast<int>(px + (px >= 0 ? 0.5 : -0.5));
 }
 constexpr int pxToTwips(int px)
 {

@@ -45,6 +45,11 @@ Database Database::openOrCreate(const QString& path)
     return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+Database Database::openReadOnly(const QString& path)
+{
+    return openWithFlags(path, SQLITE_OPEN_READONLY);
+}
+
 Database Database::openWithFlags(const QString& path, int flags)
 {
     Database db;

@@ -35,6 +35,9 @@ public:
     static Database open(const QString& path);
     // As open(), but creates an empty database when the file is missing.
     static Database openOrCreate(const QString& path);
+    // Opens an existing file for reading only (checks that run beside the
+    // program's own writes).
+    static Database openReadOnly(const QString& path);
 
     Database() = default;
     Database(const Database&) = delete;
@@ -115,8 +118,16 @@ QString quoteIdentifier(const QString& name);
 DbStatus compactDatabase(const QString& source, const QString& target);
 // Checks the whole file; ok() when it is sound, otherwise the problems found.
 DbStatus checkDatabase(const QString& path);
-// Checks the file and, when it is damaged, rebuilds it in place from every row
-// that can still be read (rows of damaged pages are lost). ok() when the file
-// was sound or has been rebuilt; a file that is not a database at all is left
-// as it is and reported.
-DbStatus repairDatabase(const QString& path);
+// Checks the file and, when it is damaged, rebuilds it from every row that can
+// still be read (rows of damaged pages are lost). The rebuilt file takes the
+// place of the damaged one in one step, so the path always names a complete
+// file; the damaged original is kept beside it (damagedCopyName()). ok() when
+// the file was sound or has been rebuilt; a file that is not a database at all
+// is left as it is and reported. `keptCopy`, when given, receives the path of
+// the kept original (empty when nothing was replaced).
+DbStatus repairDatabase(const QString& path, QString* keptCopy = nullptr);
+// Where the rebuild of `path` is written before it replaces the original.
+QString rebuildFileName(const QString& path);
+// A free name beside `path` for keeping a damaged original:
+// "<path>.damaged-yyyyMMddhhmmss" (a counter is added when taken).
+QString damagedCopyName(const QString& path);

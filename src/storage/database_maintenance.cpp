@@ -3,10 +3,13 @@
 #include "storage/database.h"
 #include "storage/store_copy.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -96,8 +99,39 @@ DbStatus checkDatabase(const QString& path)
     return checkStoreFile(path);
 }
 
-DbStatus repairDatabase(const QString& path)
+QString rebuildFileName(const QString& path)
 {
+    return path + QStringLiteral(".rebuild");
+}
+
+QString damagedCopyName(const QString& path)
+{
+    const QString base =
+        path + QStringLiteral(".damaged-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+namespace {
+
+// Keeps the file at `path` under `kept` without ever removing it: a second
+// name for the same file when the filesystem allows, a full copy otherwise.
+bool keepCopy(const QString& path, const QString& kept)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    return QFile::copy(path, kept);
+}
+
+} // namespace
+
+DbStatus repairDatabase(const QString& path, QString* keptCopy)
+{
+    if (keptCopy)
+        keptCopy->clear();
     const DbStatus check = checkDatabase(path);
     if (check.ok())
         return {};
@@ -111,7 +145,7 @@ DbStatus repairDatabase(const QString& path)
     if (schema.empty())
         return {QStringLiteral("%1: the schema cannot be read").arg(path)};
 
-    const QString rebuilt = path + QStringLiteral(".rebuild");
+    const QString rebuilt = rebuildFileName(path);
     QFile::remove(rebuilt);
     {
         Database from = Database::open(path);
@@ -142,9 +176,20 @@ DbStatus repairDatabase(const QString& path)
         QFile::remove(rebuilt);
         return {QStringLiteral("%1: the file cannot be rebuilt").arg(path)};
     }
-    // Renamed over the damaged file: the store is never missing, not even for a moment.
-    if (const DbStatus replaced = replaceFile(rebuilt, path); !replaced.ok())
-        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one (%2)")
-                    .arg(path, replaced.error)};
+    // The damaged original stays readable under a name of its own, then the
+    // rebuild takes its place in one step: whenever the program stops, the
+    // path names either the original or the complete rebuild.
+    const QString kept = damagedCopyName(path);
+    if (!keepCopy(path, kept)) {
+        QFile::remove(rebuilt);
+        return {QStringLiteral("%1: no copy of the damaged file can be kept").arg(path)};
+    }
+    if (std::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        QFile::remove(kept);
+        return {QStringLiteral("%1: the rebuilt file cannot replace the damaged one").arg(path)};
+    }
+    if (keptCopy)
+        *keptCopy = kept;
     return {};
 }

@@ -78,6 +78,13 @@ DbStatus ensureStoreFiles(const AppContext& context)
     const DbStatus settings = ensureFile(context.settingsStoreFile(), ensureSettingsSchema);
     const DbStatus measurements =
         ensureFile(context.measurementStoreFile(), ensureMeasurementSchema);
+    if (measurements.ok()) {
+        // Write-ahead logging: a reader (another program's open view of the
+        // file, a copy in progress) never holds up the recording of readings.
+        // The mode stays with the file; a file that cannot switch keeps its own.
+        Database db = Database::open(context.measurementStoreFile());
+        db.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
     if (!settings.ok())
         return settings;
     return measurements;

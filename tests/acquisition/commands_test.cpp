@@ -66,7 +66,8 @@ TEST_F(QueryCommandTest, QueryAllStationsDisplaysWithTheTickStopped)
     EXPECT_EQ(readsOf("1003"), 0);
     EXPECT_EQ(readsOf("1004"), 1);
     EXPECT_TRUE(storedRows().empty());
-    EXPECT_EQ(model.statusText(), u8("通讯正常，空闲状态"));
+    // Every station answered; the ones that cannot be read are named.
+    EXPECT_EQ(model.statusText().section("\r\n", 1), u8("3#站配置有误；\r\n6#站配置有误；\r\n"));
     EXPECT_TRUE(logLines().last().endsWith(u8("查询过程完成。")));
     EXPECT_EQ(frames(FrameKind::SetAdapterClock), 1);
 }

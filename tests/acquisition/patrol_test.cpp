@@ -1,3 +1,4 @@
+#include <QFile>
 #include "acquisition_fixture.h"
 
 #include "config/station_table.h"
@@ -145,24 +146,30 @@ TEST_F(PatrolTest, StationSilentInBothPassesIsReportedAndMarkedRed)
     EXPECT_TRUE(model.station(2).popupVisible);
 }
 
-TEST_F(PatrolTest, MalformedRecordIsNamedOnlyWhenTheSummaryIsShown)
+TEST_F(PatrolTest, AStationThatCannotBeReadIsNamedInTheSummaryAndTheLog)
 {
     // Six fields: the enabled flag is missing. A collector ID that is not an ID
     // counts the same way and is never sent.
     const QString sixFields = "5;1003;1200;800;;11111111";
-    const QString badId = "6;10x3;1200;800;;11111111;1";
     const QString disabledBadId = "8;12345;1200;800;;11111111;0"; // disabled: skipped quietly
-    {
-        setStations({record(1, "1001"), sixFields, badId});
+    for (const char* id : {"10x3", "abc", "99999", "-1"}) {
+        const QString badId = QString("6;%1;1200;800;;11111111;1").arg(id);
+        QFile::remove(home.path("log/HID_.log"));
+        setStations({record(1, "1001"), sixFields, badId, disabledBadId});
         startSite();
         acquisition->Patrol(-1);
-        EXPECT_EQ(model.statusText(), u8("通讯正常，空闲状态"));
-        EXPECT_EQ(frames(FrameKind::ReadCollector), 1);
-        EXPECT_EQ(frames(FrameKind::KeepAwake), 2);
-        EXPECT_EQ(logLines().size(), 1);
+        EXPECT_EQ(model.statusText().section("\r\n", 1), u8("5#站配置有误；\r\n6#站配置有误；\r\n"))
+            << id;
+        EXPECT_EQ(frames(FrameKind::ReadCollector), 1) << id;
+        EXPECT_EQ(frames(FrameKind::KeepAwake), 2) << id;
+        const QStringList log = logLines();
+        ASSERT_EQ(log.size(), 3) << id;
+        EXPECT_EQ(log[0].section(u8("，"), 1), u8("5#站点，站点配置有误，未查询：") + sixFields);
+        EXPECT_EQ(log[1].section(u8("，"), 1), u8("6#站点，站点配置有误，未查询：") + badId);
+        TearDown();
     }
-    TearDown();
     {
+        const QString badId = "6;10x3;1200;800;;11111111;1";
         setStations({record(1, "1001"), sixFields, record(3, "1002"), badId, disabledBadId});
         BusConfig bus = defaultBusConfig();
         bus.collectors[1].fault.silent = true;

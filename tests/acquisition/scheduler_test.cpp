@@ -447,3 +447,90 @@ TEST_F(FlashTimerTest, AlarmMarkAppearsAfterAReadingWithAnAlarm)
 }
 
 } // namespace
+
+namespace {
+
+// The query menu's device commands asked for while an automatic patrol runs
+// are queued, said so, and run once each right after the patrol.
+TEST_F(SchedulerTest, CommandsAskedDuringAPatrolRunRightAfterIt)
+{
+    open(u8("1 分钟"));
+    QStringList busyTexts;
+    bool asked = false;
+    QObject::connect(&model, &MainScreenModel::statusChanged, [&] {
+        if (!asked && model.statusText().startsWith(u8("正在查看2"))) {
+            asked = true;
+            acquisition->QueryAllStations();
+            busyTexts << model.statusText();
+            acquisition->CheckUsbLine();
+            busyTexts << model.statusText();
+            acquisition->QueryAllStations(); // asked twice: runs once
+        }
+    });
+    advanceSeconds(60);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(busyTexts, QStringList({u8("设备正忙，“立即查询所有站点”将在当前查询结束后执行"),
+                                      u8("设备正忙，“查询USB适配线”将在当前查询结束后执行")}));
+    // The patrol read each station once and stored the readings.
+    EXPECT_EQ(readsOf("1001"), 1);
+    EXPECT_EQ(storedRows().size(), 2u);
+    const int lineChecks = frames(FrameKind::InitUsbLine);
+    // Right after it, from the event loop: the queued query read them once
+    // more (a query stores nothing), then the USB line query ran, once.
+    clock.processEvents();
+    EXPECT_EQ(readsOf("1001"), 2);
+    EXPECT_EQ(readsOf("1002"), 2);
+    EXPECT_EQ(storedRows().size(), 2u);
+    EXPECT_GT(frames(FrameKind::InitUsbLine), lineChecks);
+    const int afterQueue = frames(FrameKind::InitUsbLine);
+    clock.processEvents();
+    EXPECT_EQ(frames(FrameKind::InitUsbLine), afterQueue);
+    EXPECT_EQ(readsOf("1001"), 2);
+
+    // Nothing is left over for the next patrol.
+    advanceSeconds(60);
+    EXPECT_EQ(readsOf("1001"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The status bar's clock and countdown keep running through a whole patrol.
+TEST_F(SchedulerTest, ClockAndCountdownRunOnDuringAPatrol)
+{
+    open(u8("1 分钟"));
+    QStringList clockShown;
+    QStringList countdownShown;
+    bool patrolling = false;
+    QObject::connect(&model, &MainScreenModel::statusChanged, [&] {
+        // Reading a station or pausing after it.
+        patrolling = model.statusText().startsWith(u8("正在查看")) ||
+                     model.statusText() == u8("延时中...");
+        if (!patrolling)
+            return;
+        if (clockShown.isEmpty() || clockShown.last() != model.panelText(6))
+            clockShown << model.panelText(6);
+        if (countdownShown.isEmpty() || countdownShown.last() != model.label6Text())
+            countdownShown << model.label6Text();
+    });
+    advanceSeconds(60);
+    // Two stations with their pauses take well over ten seconds: the clock
+    // showed every second of it, the countdown went down from the interval.
+    ASSERT_GE(clockShown.size(), 10) << clockShown.join(" ").toStdString();
+    for (int i = 1; i < clockShown.size(); ++i)
+        EXPECT_EQ(QTime::fromString(clockShown[i - 1], "HH:mm:ss").secsTo(
+                      QTime::fromString(clockShown[i], "HH:mm:ss")),
+                  1)
+            << clockShown[i].toStdString();
+    ASSERT_GE(countdownShown.size(), 10);
+    auto secondsLeft = [](const QString& text) {
+        return text.section(u8("："), 1).chopped(1).toInt();
+    };
+    EXPECT_LT(secondsLeft(countdownShown.first()), 60);
+    for (int i = 1; i < countdownShown.size(); ++i)
+        EXPECT_EQ(secondsLeft(countdownShown[i]), secondsLeft(countdownShown[i - 1]) - 1)
+            << countdownShown.join(' ').toStdString();
+}
+
+} // namespace

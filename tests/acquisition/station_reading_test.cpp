@@ -229,16 +229,28 @@ TEST_F(RecordingTest, PublishedRecordMatchesTheStoredRow)
     EXPECT_EQ(storedRows().size(), 2u);
 }
 
-TEST_F(RecordingTest, ReadingTheStoreRefusesIsLoggedAndShown)
+TEST_F(RecordingTest, AReadingTheStoreRefusesIsKeptShownAndSavedLater)
 {
+    const QByteArray sound = home.readFile(QString::fromUtf8("砼温记录2K.mdb"));
     home.writeFile(QString::fromUtf8("砼温记录2K.mdb"), "this is not a database file at all");
 
     ASSERT_TRUE(acquisition->ReadStation(request("1001", 1, -1, flags)));
 
-    const QString line =
-        u8("2026-03-02 08:00:03，1#站点，测量数据未能保存：20,22,202,35,E1,21,20,24");
-    EXPECT_EQ(logLines(), QStringList{line});
-    EXPECT_EQ(model.statusText(), line);
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(u8("2026-03-02 08:00:03，测量数据未能保存：数据库文件已损坏，")))
+        << log[0].toStdString();
+    EXPECT_TRUE(model.statusText().startsWith(u8("测量数据未能保存：数据库文件已损坏")));
+    EXPECT_TRUE(model.storageWarning().contains(u8("已暂存1条")));
+    // The value is shown all the same.
+    EXPECT_TRUE(model.station(1).popupCaption.startsWith("20\r\n22\r\n"));
+
+    home.writeFile(QString::fromUtf8("砼温记录2K.mdb"), sound);
+    ASSERT_TRUE(acquisition->ReadStation(request("1001", 1, -1, flags)));
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LT(rows[0].myId, rows[1].myId);
+    EXPECT_TRUE(model.storageWarning().isEmpty());
 }
 
 } // namespace

@@ -82,6 +82,49 @@ TEST(IniEncoding, OneDamagedLineDoesNotTurnAUtf8FileIntoGbk)
     EXPECT_EQ(home.readFile("AppSetting.ini"), before + text("使用报警=1\r\n").toUtf8());
 }
 
+// Values whose GBK bytes are also valid UTF-8 (站 D5 BE, 陆 C2 BD, 路 C2 B7,
+// 息 CF A2) must not turn a GBK file into a UTF-8 one, however many are written.
+TEST(IniEncoding, GbkValuesThatLookLikeUtf8NeverFlipTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray start; // the file before the program writes to it
+    };
+    const Case cases[] = {
+        {"GBK names that are not UTF-8", gbk("[工程信息]\r\n工程名称=大坝二期\r\n")},
+        {"only look-alike characters", gbk("[站]\r\n陆=路\r\n")},
+        {"empty file", QByteArray()},
+    };
+    const char* values[] = {"站", "陆", "路", "息", "站站", "陆路", "信息", "站路陆息"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString file = home.path("add_setting.ini");
+        home.writeFile("add_setting.ini", c.start);
+        const bool startsGbk = !c.start.isEmpty();
+        QByteArray expected = c.start;
+        for (int i = 0; i < 12; ++i) {
+            const QString key = QStringLiteral("k%1").arg(i);
+            const char* value = values[i % std::size(values)];
+            ASSERT_TRUE(WriteIniValue(file, text("站点"), key, text(value)));
+            EXPECT_EQ(ReadIniValue(file, text("站点"), key, std::nullopt), text(value));
+        }
+        // Every earlier value still reads back, and the file is all GBK (or,
+        // for a new file, all UTF-8).
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(ReadIniValue(file, text("站点"), QStringLiteral("k%1").arg(i), std::nullopt),
+                      text(values[i % std::size(values)]));
+        const QByteArray bytes = home.readFile("add_setting.ini");
+        const QString decoded =
+            decodeText(bytes, startsGbk ? TextEncoding::Gbk : TextEncoding::Utf8);
+        EXPECT_EQ(encodeText(decoded, startsGbk ? TextEncoding::Gbk : TextEncoding::Utf8), bytes);
+        EXPECT_EQ(decoded.count(text("[站点]")), 1);
+        if (startsGbk) {
+            EXPECT_TRUE(decoded.startsWith(decodeText(c.start, TextEncoding::Gbk)));
+        }
+    }
+}
+
 TEST(IniFaults, BinaryGarbageIsKeptAndTheDefaultAdded)
 {
     TempHome home;

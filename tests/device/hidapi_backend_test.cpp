@@ -48,6 +48,7 @@ protected:
         auto m = std::make_unique<FakeMonitor>();
         monitor = m.get();
         backend = std::make_unique<HidapiBackend>(clock, std::move(m));
+        backend->setLockFolder(locks.context().programFolder());
     }
     ~HidapiBackendTest() override
     {
@@ -69,6 +70,7 @@ protected:
         backend->connect(std::move(e));
     }
 
+    TempHome locks;
     VirtualClock clock;
     FakeMonitor* monitor = nullptr;
     std::unique_ptr<HidapiBackend> backend;
@@ -241,6 +243,28 @@ TEST_F(HidapiBackendTest, OtherOpenFailuresAreNotReportedAsMissingPermission)
     clock.advance(2000);
     clock.processEvents();
     EXPECT_TRUE(log.empty());
+TEST_F(HidapiBackendTest, ALineInUseByAnotherProgramIsLeftAloneUntilItIsFree)
+{
+    fakeHid().attach(0x0531, 0x0001, "/dev/hidraw3");
+    // Another copy of the program (its own backend, its own ProgramFolder)
+    // drives the line.
+    VirtualClock otherClock;
+    HidapiBackend other(otherClock, std::make_unique<FakeMonitor>());
+    other.setLockFolder(locks.context().programFolder());
+    other.connect({});
+    ASSERT_EQ(fakeHid().opened.size(), 1u);
+
+    connect();
+    clock.advance(3000);
+    EXPECT_EQ(fakeHid().opened.size(), 1u) << "the line is never opened twice";
+    EXPECT_TRUE(backend->lineInUseElsewhere());
+    EXPECT_TRUE(log.empty());
+
+    other.disconnect();
+    clock.advance(1000);
+    EXPECT_EQ(fakeHid().opened.size(), 2u);
+    EXPECT_FALSE(backend->lineInUseElsewhere());
+    EXPECT_EQ(log, std::vector<std::string>{"plugged"});
 }
 
 TEST_F(HidapiBackendTest, DisconnectDropsQueuedEventsAndClosesTheLine)

@@ -128,7 +128,7 @@ TEST(RealRestart, NewInstanceTakesOverTheProgramFolderAlone)
     // It takes the single-instance lock; a further start on the folder is then
     // refused (the probe's start-up is the program's own).
     EXPECT_TRUE(waitFor(
-        [&] { return holdsFileNamed(pid, SingleInstanceGuard::lockFileName()); }, 30000));
+        [&] { return holdsFileNamed(pid, QFileInfo(SingleInstanceGuard::lockFilePathFor(folder)).fileName()); }, 30000));
     QProcess* third = probe(&owner, u8("--check"), folder);
     ASSERT_TRUE(third->waitForFinished(30000));
     EXPECT_EQ(third->exitCode(), 1);

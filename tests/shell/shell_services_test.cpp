@@ -295,29 +295,31 @@ TEST(StartDetachedProgram, MissingProgramIsReportedNotStarted)
 TEST(SingleInstanceHandOver, ReleasedLockIsTakenByTheNextInstanceAndKeptByIt)
 {
     TempHome home;
-    const QString path = home.path(SingleInstanceGuard::lockFileName());
-    auto old = std::make_unique<SingleInstanceGuard>(path);
-    ASSERT_TRUE(old->acquired());
+    const QString folder = home.context().programFolder();
+    auto old = std::make_unique<SingleInstanceGuard>(folder);
+    ASSERT_TRUE(old->acquire());
     old->release();
-    SingleInstanceGuard fresh(path);
-    EXPECT_TRUE(fresh.acquired());
+    SingleInstanceGuard fresh(folder);
+    EXPECT_TRUE(fresh.acquire());
     EXPECT_FALSE(fresh.anotherInstanceRuns());
     // The old instance ending afterwards must not take the new one's lock away.
     old.reset();
-    EXPECT_TRUE(QFile::exists(path));
-    SingleInstanceGuard third(path);
-    EXPECT_FALSE(third.acquired());
+    EXPECT_TRUE(QFile::exists(SingleInstanceGuard::lockFilePathFor(folder)));
+    SingleInstanceGuard third(folder);
+    EXPECT_FALSE(third.acquire());
+    EXPECT_TRUE(third.anotherInstanceRuns());
 }
 
 TEST(SingleInstanceHandOver, LockReleasedForAFailedStartIsTakenBack)
 {
     TempHome home;
-    const QString path = home.path(SingleInstanceGuard::lockFileName());
-    SingleInstanceGuard guard(path);
+    const QString folder = home.context().programFolder();
+    SingleInstanceGuard guard(folder);
+    ASSERT_TRUE(guard.acquire());
     guard.release();
     EXPECT_TRUE(guard.reacquire());
-    SingleInstanceGuard second(path);
-    EXPECT_FALSE(second.acquired());
+    SingleInstanceGuard second(folder);
+    EXPECT_FALSE(second.acquire());
     EXPECT_TRUE(second.anotherInstanceRuns());
 }
 

@@ -35,6 +35,15 @@ QStringList startArgs(const TempHome& home, QStringList extra)
     return QStringList{"corvexa", "--home", home.context().programFolder()} + extra;
 }
 
+// Takes write access to the ProgramFolder away, or gives it back.
+bool ensureWritable(const TempHome& home, bool writable)
+{
+    const QFile::Permissions read = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
+                                    QFile::ExeUser;
+    return QFile::setPermissions(home.context().programFolder(),
+                                 writable ? read | QFile::WriteOwner | QFile::WriteUser : read);
+}
+
 // Runs pending events (the splash becomes active right after it is shown).
 void settle()
 {
@@ -253,20 +262,26 @@ TEST(StartupFlow, ClosingTheChoiceWindowAnyOtherWayEndsTheProgram)
 
 TEST(ProgramStart, SecondStartOnTheSameFolderShowsTheMessageAndEnds)
 {
-    TempHome home;
-    ProgramStart first(startArgs(home, {"autorun"}));
-    FakeLauncher launcher;
-    ASSERT_TRUE(first.begin(launcher, [] {}));
-    settle();
+    // The same folder as it is, and made read-only: the lock never depends on
+    // writing into the ProgramFolder.
+    for (const bool readOnly : {false, true}) {
+        TempHome home;
+        ASSERT_TRUE(ensureWritable(home, !readOnly));
+        ProgramStart first(startArgs(home, {"autorun"}));
+        FakeLauncher launcher;
+        ASSERT_TRUE(first.begin(launcher, [] {}));
+        settle();
 
-    ProgramStart second(startArgs(home, {"autorun"}));
-    QStringList messages;
-    second.showMessage = [&](const QString& text, const QString&) { messages << text; };
-    FakeLauncher secondLauncher;
-    EXPECT_FALSE(second.begin(secondLauncher, [] {}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("本程序已有实例运行")});
-    EXPECT_TRUE(secondLauncher.calls.isEmpty());
-    EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"})); // the first run is untouched
+        ProgramStart second(startArgs(home, {"autorun"}));
+        QStringList messages;
+        second.showMessage = [&](const QString& text, const QString&) { messages << text; };
+        FakeLauncher secondLauncher;
+        EXPECT_FALSE(second.begin(secondLauncher, [] {})) << readOnly;
+        EXPECT_EQ(messages, QStringList{QStringLiteral("本程序已有实例运行")}) << readOnly;
+        EXPECT_TRUE(secondLauncher.calls.isEmpty());
+        EXPECT_EQ(launcher.calls, (QStringList{"load:", "show"})); // the first run is untouched
+        ASSERT_TRUE(ensureWritable(home, true));
+    }
 }
 
 TEST(ProgramStart, AFolderWhereNoLockCanBeMadeStillStarts)

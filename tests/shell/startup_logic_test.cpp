@@ -7,6 +7,7 @@
 #include "storage/database.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 
@@ -76,44 +77,41 @@ TEST(StartOptions, CommandLines)
     }
 }
 
-TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds)
+TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstReleases)
 {
     TempHome home;
-    const QString lock = home.path(SingleInstanceGuard::lockFileName());
+    const QString folder = home.context().programFolder();
+    SingleInstanceGuard first(folder);
+    ASSERT_TRUE(first.acquire());
+    EXPECT_TRUE(first.isHeld());
+    EXPECT_FALSE(first.anotherInstanceRuns());
     {
-        SingleInstanceGuard first(lock);
-        ASSERT_TRUE(first.acquired());
-        EXPECT_FALSE(first.anotherInstanceRuns());
-        SingleInstanceGuard second(lock);
-        EXPECT_FALSE(second.acquired());
+        SingleInstanceGuard second(folder);
+        EXPECT_FALSE(second.acquire());
+        EXPECT_FALSE(second.isHeld());
         EXPECT_TRUE(second.anotherInstanceRuns());
     }
-    SingleInstanceGuard third(lock);
-    EXPECT_TRUE(third.acquired());
+    // The soft restart: the old run lets go, the new one takes over.
+    first.release();
+    EXPECT_FALSE(first.isHeld());
+    SingleInstanceGuard third(folder);
+    EXPECT_TRUE(third.acquire());
 }
 
-TEST(SingleInstance, ALockThatCannotBeMadeIsNotTakenForARunningInstance)
+TEST(SingleInstance, EveryNameOfOneFolderMeetsTheSameLockAndNoneIsInsideIt)
 {
     TempHome home;
-    // The lock's folder cannot hold files (here: it is a file itself), as in a
-    // ProgramFolder without write access. No other copy runs: the start must
-    // not say "本程序已有实例运行" and end.
-    home.writeFile("plain-file", QByteArray("x"));
-    SingleInstanceGuard guard(home.path("plain-file/") + SingleInstanceGuard::lockFileName());
-    EXPECT_FALSE(guard.acquired());
-    EXPECT_FALSE(guard.anotherInstanceRuns());
-}
-
-TEST(SingleInstance, LockLeftByAVanishedProcessIsTakenOver)
-{
-    TempHome home;
-    const QString lock = home.path(SingleInstanceGuard::lockFileName());
-    // What a crashed run leaves behind: a lock naming a process that is gone.
-    home.writeFile(SingleInstanceGuard::lockFileName(), QByteArray("999999999\ncorvexa\n") +
-                                                            QSysInfo::machineHostName().toUtf8() +
-                                                            "\n");
-    SingleInstanceGuard guard(lock);
-    EXPECT_TRUE(guard.acquired());
+    home.writeFile("site/x", "x");
+    const QString site = home.path("site");
+    ASSERT_TRUE(QFile::link(site, home.path("alias")));
+    const QString lock = SingleInstanceGuard::lockFilePathFor(site);
+    for (const QString& name : {site + "/", home.path("alias"), home.path("site/../site/"),
+                                home.path("alias/.")})
+        EXPECT_EQ(SingleInstanceGuard::lockFilePathFor(name), lock) << name.toStdString();
+    EXPECT_NE(SingleInstanceGuard::lockFilePathFor(home.path("other")), lock);
+    // The lock does not depend on the ProgramFolder being writable.
+    EXPECT_FALSE(lock.startsWith(home.context().programFolder()));
+    EXPECT_TRUE(lock.startsWith(QStringLiteral("/tmp/corvexa-")));
 }
 
 TEST(StartupTasks, VersionTexts)
@@ -131,10 +129,10 @@ TEST(StartupTasks, ProgramFolderIsRecordedAtEveryStart)
               home.context().programFolder());
 }
 
-TEST(StartupTasks, MissingStoresAreCreatedAndAForeignFileIsLeftAlone)
+TEST(StartupTasks, MissingStoresAreCreatedAndAForeignFileIsKeptBesideAFreshStore)
 {
     TempHome home;
-    repairAndCreateStores(home.context());
+    EXPECT_EQ(repairAndCreateStores(home.context()), QStringList());
     {
         Database settings = Database::open(home.context().settingsStoreFile());
         ASSERT_TRUE(settings.isOpen());
@@ -145,11 +143,20 @@ TEST(StartupTasks, MissingStoresAreCreatedAndAForeignFileIsLeftAlone)
     }
 
     TempHome other;
-    const QByteArray garbage("this is not a database at all, just text\n");
+    const QByteArray garbage = QByteArray("this is not a database at all, just text\n").repeated(200);
     other.writeFile(QString::fromUtf8("砼温记录2K.mdb"), garbage);
-    repairAndCreateStores(other.context());
-    EXPECT_EQ(other.readFile(QString::fromUtf8("砼温记录2K.mdb")), garbage);
-    EXPECT_TRUE(Database::open(other.context().settingsStoreFile()).isOpen());
+    const QStringList messages = repairAndCreateStores(other.context());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("无法重建"))) << messages[0].toStdString();
+    // The foreign file is kept, byte for byte, under the name the message gives.
+    const QStringList kept = QDir(other.context().programFolder())
+                                 .entryList({QString::fromUtf8("砼温记录2K.mdb.damaged-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(messages[0].contains(kept[0]));
+    EXPECT_EQ(other.readFile(kept[0]), garbage);
+    Database fresh = Database::open(other.context().measurementStoreFile());
+    ASSERT_TRUE(fresh.isOpen());
+    EXPECT_TRUE(fresh.hasTable(QStringLiteral("测量数据")));
 }
 
 TEST(StartupTasks, ExitIsRefusedWhileRelayControlIsOn)

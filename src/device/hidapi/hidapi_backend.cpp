@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -122,6 +123,29 @@ void HidapiBackend::closeDevice()
     if (device_)
         hid_close(device_);
     device_ = nullptr;
+    lineLock_.reset();
+}
+
+bool HidapiBackend::lockLine(const std::string& path)
+{
+    QString name = QString::fromStdString(path);
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    auto lock = std::make_unique<ProcessLock>(lockFolder_ + QStringLiteral("/corvexa-line-") +
+                                              name + QStringLiteral(".lock"));
+    const ProcessLock::Outcome outcome = lock->acquire();
+    const bool elsewhere = outcome == ProcessLock::Outcome::HeldElsewhere;
+    if (elsewhere && !lineInUseElsewhere_)
+        std::fprintf(stderr, "corvexa: the USB line %s is in use by another program\n",
+                     path.c_str());
+    lineInUseElsewhere_ = elsewhere;
+    if (elsewhere)
+        return false;
+    // A lock that cannot be made at all does not keep the line closed.
+    lineLock_ = std::move(lock);
+    return true;
 }
 
 void HidapiBackend::rescan()
@@ -136,12 +160,20 @@ void HidapiBackend::rescan()
         post([](const Events& e) { e.unplugged(); });
         return;
     }
-    if (device_ || path.empty())
+    if (device_ || path.empty()) {
+        if (path.empty())
+            lineInUseElsewhere_ = false;
         return;
+    }
+    if (!lockLine(path)) {
+        rescanLater();
+        return;
+    }
     errno = 0;
     device_ = hid_open_path(path.c_str());
     if (!device_) {
         const int error = errno;
+        lineLock_.reset();
         // udev may still be setting the node's permissions right after a plug,
         // so a refusal is no reason to stop trying; it is told once.
         if ((error == EACCES || error == EPERM) && deniedPath_ != path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/process_lock.h"
 #include "device/hidapi/device_monitor.h"
 #include "device/transport.h"
 
@@ -30,6 +31,10 @@ struct hid_device_;
 //   announced again.
 // - write() sends report ID 0 and the 64 payload bytes as one report; a write
 //   while the device is absent is lost.
+// - One program drives one line: the device is opened only under a lock named
+//   after its device path (see ProcessLock), so a second copy of the program
+//   (on another ProgramFolder) leaves a line in use alone and tries again every
+//   second; lineInUseElsewhere() tells why the line stays closed.
 // Events queued when disconnect() is called are dropped (taken off the clock).
 class HidapiBackend final : public Transport {
 public:
@@ -49,6 +54,11 @@ public:
     void write(const HidPayload& payload) override;
     bool devicePresent() const override;
 
+    // True while an attached line is held by another process.
+    bool lineInUseElsewhere() const { return lineInUseElsewhere_; }
+    // Where the line locks are made (tests use a folder of their own).
+    void setLockFolder(const QString& folder) { lockFolder_ = folder; }
+
 private:
     // Opens a newly listed device, closes one that left, queues the events.
     void rescan();
@@ -56,6 +66,8 @@ private:
     void rescanLater();
     void poll();
     void closeDevice();
+    // Takes the lock of the line at `path`; false when another process has it.
+    bool lockLine(const std::string& path);
     void post(std::function<void(const Events&)> event);
     void stopTimers();
 
@@ -69,4 +81,7 @@ private:
     Clock::TimerId retryTimer_ = 0;
     std::vector<Clock::TimerId> postedEvents_; // queued events not yet run
     std::string deniedPath_; // the node whose refused open was last told
+    QString lockFolder_ = ProcessLock::lockFolder();
+    std::unique_ptr<ProcessLock> lineLock_;
+    bool lineInUseElsewhere_ = false;
 };

@@ -7,21 +7,33 @@
 
 namespace vbs {
 
+namespace {
+
+// The built-in functions, made once and freed at exit like any static object
+// (a leak checker sees nothing left behind). The lookup points into `list`,
+// which never changes after it is filled.
+struct BuiltinTable {
+    std::vector<Builtin> list;
+    QHash<QString, const Builtin*> byName;
+
+    BuiltinTable()
+    {
+        addStringBuiltins(list);
+        addConversionBuiltins(list);
+        addMathBuiltins(list);
+        addDateBuiltins(list);
+        addMiscBuiltins(list);
+        for (const Builtin& b : list)
+            byName.insert(QString::fromLatin1(b.name), &b);
+    }
+};
+
+} // namespace
+
 const Builtin* findBuiltin(const QString& lower)
 {
-    static const auto table = [] {
-        auto* list = new std::vector<Builtin>;
-        addStringBuiltins(*list);
-        addConversionBuiltins(*list);
-        addMathBuiltins(*list);
-        addDateBuiltins(*list);
-        addMiscBuiltins(*list);
-        QHash<QString, const Builtin*> map;
-        for (const Builtin& b : *list)
-            map.insert(QString::fromLatin1(b.name), &b);
-        return map;
-    }();
-    return table.value(lower, nullptr);
+    static const BuiltinTable table;
+    return table.byName.value(lower, nullptr);
 }
 
 std::int32_t longArg(Args a, std::size_t i, std::int32_t fallback)

@@ -89,11 +89,14 @@ Value fnInputBox(Interpreter& in, Args a)
     return Value::string(text.value_or(QString()));
 }
 
-Value fnCreateObject(Interpreter&, Args a)
+Value fnCreateObject(Interpreter& in, Args a)
 {
     const QString progId = toStr(a[0]).trimmed();
-    if (progId.compare(u"Scripting.Dictionary", Qt::CaseInsensitive) == 0)
-        return Value::object(std::make_shared<Dictionary>());
+    if (progId.compare(u"Scripting.Dictionary", Qt::CaseInsensitive) == 0) {
+        auto dictionary = std::make_shared<Dictionary>();
+        in.trackScriptObject(dictionary);
+        return Value::object(std::move(dictionary));
+    }
     // Relay scripts cannot reach files, processes or the network.
     raise(err::CannotCreateObject,
           QStringLiteral("ActiveX component can't create object: '%1'").arg(progId));

@@ -7,6 +7,11 @@ namespace vbs {
 
 Dictionary::~Dictionary()
 {
+    dropContents();
+}
+
+void Dictionary::dropContents()
+{
     std::vector<Value> held;
     held.reserve(entries_.size() * 2);
     for (Entry& e : entries_) {
@@ -14,6 +19,8 @@ Dictionary::~Dictionary()
         held.push_back(std::move(e.item));
     }
     entries_.clear();
+    index_.clear();
+    live_ = 0;
     releaseNested(held);
 }
 

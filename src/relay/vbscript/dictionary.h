@@ -17,6 +17,7 @@ public:
     bool enumerate(Interpreter& in, std::vector<Value>& out) override;
 
     ~Dictionary() override;
+    void dropContents() override;
     int count() const { return live_; }
 
 private:

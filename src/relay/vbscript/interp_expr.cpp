@@ -422,6 +422,7 @@ Value Interpreter::newInstance(const NewExpr& n)
     auto inst = std::make_shared<ClassInstance>(def);
     inst->self = inst;
     inst->run = runToken_;
+    trackScriptObject(inst);
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
         const FieldDef& fd = def.fields[i];
         if (fd.isArray) {

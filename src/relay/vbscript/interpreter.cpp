@@ -76,6 +76,7 @@ Interpreter::~Interpreter()
 {
     // The values dropped with the interpreter run no Class_Terminate.
     runToken_->enabled = false;
+    releaseScriptObjects();
 }
 
 void ClassInstance::runTerminate()
@@ -100,6 +101,25 @@ void Interpreter::terminate(ClassInstance& inst)
     err_ = saved;
 }
 
+void Interpreter::trackScriptObject(const std::shared_ptr<Object>& object)
+{
+    // Forget the freed ones now and then, so the list stays as long as the
+    // number of live objects (amortised constant time).
+    if (scriptObjects_.size() >= 1024 && scriptObjects_.size() == scriptObjects_.capacity())
+        std::erase_if(scriptObjects_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+    scriptObjects_.push_back(object);
+}
+
+void Interpreter::releaseScriptObjects()
+{
+    std::vector<std::weak_ptr<Object>> objects;
+    objects.swap(scriptObjects_);
+    for (const std::weak_ptr<Object>& weak : objects) {
+        if (const std::shared_ptr<Object> object = weak.lock())
+            object->dropContents();
+    }
+}
+
 std::shared_ptr<Object> Interpreter::errObject()
 {
     return errObject_;
@@ -111,6 +131,7 @@ void Interpreter::reset()
     // Class_Terminate: the program is leaving that run, and its code goes now.
     if (runToken_)
         runToken_->enabled = false;
+    releaseScriptObjects();
     globalNames_.clear();
     globals_.clear();
     procs_.clear();

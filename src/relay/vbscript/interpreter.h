@@ -80,6 +80,8 @@ public:
     std::uint32_t& randomSeed() { return rndSeed_; }
     float& lastRandom() { return lastRnd_; }
     std::shared_ptr<Object> errObject();
+    // Remembers an object a script made (see releaseScriptObjects).
+    void trackScriptObject(const std::shared_ptr<Object>& object);
     // The value of an object's default member (Let coercion); other values unchanged.
     Value defaultValue(const Value& v);
     // Property Get / method call on a class instance with ready argument values.
@@ -191,6 +193,10 @@ private:
     std::vector<const ClassDef*> classes_;
     std::vector<std::unique_ptr<CodeUnit>> units_;
     std::uint32_t generation_ = 1;
+    // Every class instance and dictionary the scripts made, so that reset()
+    // and the end of the engine can free those held only by each other.
+    std::vector<std::weak_ptr<Object>> scriptObjects_;
+    void releaseScriptObjects();
     ErrState err_;
     std::shared_ptr<Object> errObject_;
     std::uint32_t rndSeed_ = 0x50000;
@@ -217,6 +223,12 @@ public:
     {
         runTerminate();
         releaseNested(fields);
+    }
+    void dropContents() override
+    {
+        std::vector<Value> held(fields.size());
+        held.swap(fields); // the instance keeps its (now empty) fields
+        releaseNested(held);
     }
     QString typeName() const override { return def.name; }
     Value get(Interpreter& in, const QString& member, Args args) override

@@ -283,6 +283,10 @@ public:
     virtual void call(Interpreter& in, const QString& member, Args args);
     // Fills `out` with the elements For Each walks; false when not a collection.
     virtual bool enumerate(Interpreter& in, std::vector<Value>& out);
+    // Lets go of every value it holds. The engine calls it on the objects
+    // scripts made when it resets or ends, so that objects referring to each
+    // other (a ring of class instances) are freed too.
+    virtual void dropContents() {}
 };
 
 } // namespace vbs

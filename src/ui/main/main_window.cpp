@@ -9,6 +9,7 @@
 #include "right_panel_window.h"
 #include "shell_services_window.h"
 #include "status_panels_window.h"
+#include "store_watch_window.h"
 #include "usb_status_window.h"
 
 #include "reports/curve_window.h"
@@ -105,6 +106,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
         });
     source_ = std::make_unique<StationTableSource>(table_);
     acquisition_ = std::make_unique<Acquisition>(clock_, link_, ctx_, model_, *this, *source_);
+    new StoreWatch(clock_, ctx_, model_, this);
 
     connect(map_, &MapCanvas::stationPressed, this, &FrmMain::stationPressed);
     connect(map_, &MapCanvas::stationHovered, this, &FrmMain::stationHovered);
@@ -322,7 +324,7 @@ void FrmMain::loadStations()
         MapCanvas::Station& s = stations[std::size_t(slot)];
         s.present = true;
         s.caption = QString::number(record->number()) + QLatin1Char('#');
-        s.topLeft = QPoint(twipsToPx(record->left()), twipsToPx(record->top()));
+        s.topLeft = stationLabelTopLeft(record->left(), record->top());
         s.enabled = record->enabled();
     }
     // Every station starts without values and without an alarm text.

@@ -100,6 +100,20 @@ void StatusPanels::refresh()
         if (panels_[std::size_t(panel - 1)]->text() != text)
             panels_[std::size_t(panel - 1)]->setText(text);
     }
+    // Panel 8: the red warning while readings are not saved.
+    QLabel* warning = panels_[7];
+    if (warning->text() != model_.storageWarning()) {
+        warning->setText(model_.storageWarning());
+        warning->setToolTip(model_.storageWarningMessage());
+        const bool shown = !model_.storageWarning().isEmpty();
+        warning->setStyleSheet(shown ? QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;")
+                                     : QString());
+        // Wide enough for the whole warning; panel 7 gives way.
+        QFont bold = font();
+        bold.setBold(true);
+        warning->setMinimumWidth(
+            shown ? QFontMetrics(bold).horizontalAdvance(model_.storageWarning()) + 12 : 24);
+    }
     const int picture = model_.panel7Picture();
     if (picture != shownPicture_) {
         shownPicture_ = picture;

@@ -10,7 +10,8 @@ class QLabel;
 
 // The status bar `StatusBar1` of the main screen: nine panels. 1 "站点号:",
 // 2 the StationSlot, 3 "日期:", 4 the date, 5 "时刻:", 6 the time, 7 the
-// interval and countdown or the internet indicator, 8 unused, 9 the version.
+// interval and countdown or the internet indicator, 8 the red warning while
+// readings are not saved, 9 the version.
 class StatusPanels : public QFrame {
     Q_OBJECT
 public:

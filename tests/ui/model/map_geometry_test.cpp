@@ -1,5 +1,10 @@
 #include "ui/main/model/map_geometry.h"
 
+#include "config/station_record.h"
+#include "shell/ui_units.h"
+
+#include <limits>
+
 #include <gtest/gtest.h>
 
 TEST(MapGeometry, PopupBesideTheLabelCentredOnIt)
@@ -87,4 +92,50 @@ TEST(MapGeometry, AreasOfTheWindowFollowItsSize)
     const MainAreas a = mainAreas(QSize(1200, 850), 900, 16, 24);
     EXPECT_EQ(a.mapFrame, QRect(0, 0, 1006, 800));
     EXPECT_EQ(a.statusBar.bottom() + 1, 840); // 10 px above the client's bottom
+}
+
+// Whatever a station row says about the label's position, the label lands on
+// the picture and the pop-up and mark placed beside it are computed without
+// overflow.
+TEST(MapGeometry, LabelPositionsFromAnyStationRowStayOnThePicture)
+{
+    struct Case {
+        const char* row;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"1;1001;1500;3000;;11111111;1", QPoint(100, 200)},
+        {"1;1001;1e300;-1e300;;11111111;1", QPoint(kMaxMapExtentPx, 0)},
+        {"1;1001;-1e300;1e300;;11111111;1", QPoint(0, kMaxMapExtentPx)},
+        {"1;1001;1e20;1e10;;11111111;1", QPoint(kMaxMapExtentPx, kMaxMapExtentPx)},
+        {"1;1001;nan;inf;;11111111;1", QPoint(0, 0)},
+        {"1;1001;-inf;abc;;11111111;1", QPoint(0, 0)},
+        {"1;1001;491505;491520;;11111111;1", QPoint(kMaxMapExtentPx, kMaxMapExtentPx)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<StationRecord> record = StationRecord::parse(QString::fromLatin1(c.row));
+        ASSERT_TRUE(record) << c.row;
+        const QPoint topLeft = stationLabelTopLeft(record->left(), record->top());
+        EXPECT_EQ(topLeft, c.expected) << c.row;
+        const QRect label(topLeft, QSize(40, 20));
+        const QRect popup = popupRect(label, QSize(60, 130));
+        EXPECT_EQ(popup.left(), label.right() + 1) << c.row;
+        EXPECT_EQ(alarmMarkRect(label, QSize(16, 16)).right(), label.left() - 1) << c.row;
+        EXPECT_GT(alarmTipPosition(popup, label, 50).x(), label.left()) << c.row;
+    }
+}
+
+TEST(MapGeometry, TwipsSaturateInsteadOfOverflowing)
+{
+    struct Case {
+        double twips;
+        int px;
+    };
+    const Case cases[] = {
+        {15, 1}, {22, 1}, {23, 2}, {-23, -2}, {1e300, 100'000'000}, {-1e300, -100'000'000},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 100'000'000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(twipsToPx(c.twips), c.px) << c.twips;
 }

@@ -55,3 +55,9 @@ MainAreas mainAreas(const QSize& client, int windowHeight, int scrollBarExtent, 
     a.statusBar = QRect(0, a.hScroll.top() + a.hScroll.height(), a.hScroll.width(), statusHeight);
     return a;
 }
+
+QPoint stationLabelTopLeft(double leftTwips, double topTwips)
+{
+    return QPoint(std::clamp(twipsToPx(leftTwips), 0, kMaxMapExtentPx),
+                  std::clamp(twipsToPx(topTwips), 0, kMaxMapExtentPx));
+}

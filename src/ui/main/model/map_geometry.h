@@ -7,6 +7,15 @@
 // Placement rules of the main screen, in pixels (positions given in twips are
 // converted where they are defined).
 
+// The largest picture the map shows, in pixels along either side.
+constexpr int kMaxMapExtentPx = 32767;
+
+// Where a station label goes, from its position in twips as the station record
+// holds it: kept on the largest picture the map can show, so that whatever a
+// record says (1e300, -1e300, text), the label and everything placed beside it
+// stay within reach and no coordinate overflows.
+QPoint stationLabelTopLeft(double leftTwips, double topTwips);
+
 // The value pop-up: its left edge is the label's right edge, its vertical
 // centre the label's vertical centre.
 QRect popupRect(const QRect& label, const QSize& popupSize);

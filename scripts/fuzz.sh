@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the sanitizer build (scripts/sanitize.sh --build)
+# for a while, starting from its seed corpus in fuzz/corpus/<name>. New inputs
+# that reach new code are kept in build-sanitize/fuzz-corpus/<name>; a crash
+# leaves its input as build-sanitize/crash-* and fails the run.
+#
+#   scripts/fuzz.sh            30 seconds per target (the CI smoke run)
+#   scripts/fuzz.sh 3600       an hour per target (a longer local run)
+#   scripts/fuzz.sh 600 vbscript   one target only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SECONDS_PER_TARGET=${1:-30}
+ONLY=${2:-}
+BUILD_DIR=${BUILD_DIR:-build}-sanitize
+[ -d "$BUILD_DIR/fuzz" ] || scripts/sanitize.sh --build
+
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for seeds in fuzz/corpus/*/; do
+  name=$(basename "$seeds")
+  [ -n "$ONLY" ] && [ "$ONLY" != "$name" ] && continue
+  work="$BUILD_DIR/fuzz-corpus/$name"
+  mkdir -p "$work"
+  echo "== fuzz_$name: ${SECONDS_PER_TARGET}s"
+  if ! "$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+      -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+      -artifact_prefix="$BUILD_DIR/crash-$name-" "$work" "$seeds"; then
+    echo "fuzz_$name found a fault (input kept as $BUILD_DIR/crash-$name-*)"
+    status=1
+  fi
+done
+exit $status
