@@ -137,7 +137,7 @@ bool Acquisition::runDeviceCommand(const std::function<void()>& work)
 {
     if (deviceBusy())
         return false;
-    CommandScope running(commandRunning_);
+    CommandScope running(*this);
     TickPause paused(scheduler_);
     work();
     return true;
@@ -155,7 +155,7 @@ bool Acquisition::UsbIsOnLineYN()
 
 bool Acquisition::SendRelays(HardwareId id, std::uint8_t mask)
 {
-    CommandScope running(commandRunning_);
+    CommandScope running(*this);
     TickPause paused(scheduler_);
     ctx_.status(QString::fromUtf8("正在查看0＃站数据..."));
     StationRequest request;

@@ -243,6 +243,8 @@ TEST_F(HidapiBackendTest, OtherOpenFailuresAreNotReportedAsMissingPermission)
     clock.advance(2000);
     clock.processEvents();
     EXPECT_TRUE(log.empty());
+}
+
 TEST_F(HidapiBackendTest, ALineInUseByAnotherProgramIsLeftAloneUntilItIsFree)
 {
     fakeHid().attach(0x0531, 0x0001, "/dev/hidraw3");
