@@ -51,7 +51,10 @@ void ReadingRecorder::store(const Reading& stored, const QString& collectorId,
 {
     const QDateTime now = ctx_.clock.now();
     MeasurementStore measurements(ctx_.app);
-    if (!measurements.insert(measurementRowAt(now, collectorId, stationNumber, stored))) {
+    const MeasurementRow row = measurementRowAt(now, collectorId, stationNumber, stored);
+    if (measurements.insert(row)) {
+        ctx_.host.readingStored(row);
+    } else {
         QStringList values;
         for (const QString& value : stored)
             values << value;

@@ -497,7 +497,7 @@ void FrmMain::alarmMarkHovered(int slot)
     const QRect popup = map_->popupRect(slot);
     const QRect mark = map_->alarmMarkRect(slot);
     const QPoint topLeft = alarmTipPosition(popup, mark, tip_->height());
-    tip_->setTipText(model_.station(slot).popupTag);
+    tip_->setTipText(model_.alarmTexts(slot));
     tip_->showAt(map_->mapToGlobal(topLeft));
 }
 
