@@ -25,6 +25,7 @@
 #include "storage/data_maintenance_window.h"
 #include "setup/picture_file.h"
 #include "storage/measurement_store.h"
+#include "thermal/thermal_monitor.h"
 #include "ui/dialogs/map_scroll_window.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
@@ -120,6 +121,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
             [this] { runCommand(MainCommand::WebConsole); });
 
     shell_ = new MainShellServices(*this, clock_, ctx_, link_);
+    thermal_ = makeThermalMonitor();
     buildCommands();
     buildMenus();
     resize(1024, 740);
@@ -214,6 +216,7 @@ void FrmMain::buildCommands()
     commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
     commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
     commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
+    commands_->setAction(C::ThermalRules, [this] { openThermalRules(); });
 }
 
 void FrmMain::buildMenus()
@@ -268,6 +271,7 @@ void FrmMain::load()
     factoryMenu_->setVisible(false);
     applySettings();
     loadStations();
+    thermal_->reload();
     loadPicture();
     usb_ = new FrmUsb(link_);
     link_.StartLink();

@@ -30,6 +30,7 @@ class QScrollBar;
 class RightPanel;
 class StatusPanels;
 class SystemNetwork;
+class ThermalMonitor;
 class WebPublisher;
 
 // frm_main, the main screen: the site map with every station, the right-hand
@@ -72,6 +73,7 @@ public:
     void PublishReading(const QString& record) override;
     QString ChkConnect() override;
     void keepMapCoveringFrame() override;
+    void readingStored(const MeasurementRow& row) override;
 
     // The parts, for the program and its tests.
     MainScreenModel& model() { return model_; }
@@ -105,6 +107,9 @@ public:
     void openStationParameters();
     void openSystemParameters(bool modal);
     void openAlarmSettings();
+    // The pours and their thermal rules; the watch recomputes after a save.
+    void openThermalRules();
+    ThermalMonitor& thermal() { return *thermal_; }
     // Settings, stations and picture read again (after the layout editor).
     void reloadSite();
     // Pointer and click behaviour of the map (also driven by tests).
@@ -136,6 +141,7 @@ private:
     void openUserRights();
     void openWebConsole();
     void openOnlineUpdate();
+    std::unique_ptr<ThermalMonitor> makeThermalMonitor();
 
     Clock& clock_;
     const AppContext& ctx_;
@@ -149,6 +155,7 @@ private:
     std::unique_ptr<MainCommands> commands_;
     std::unique_ptr<SystemNetwork> network_;
     std::unique_ptr<WebPublisher> publisher_;
+    std::unique_ptr<ThermalMonitor> thermal_;
     MainScreenSettings settings_;
 
     QWidget* central_ = nullptr;

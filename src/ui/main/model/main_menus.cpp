@@ -24,6 +24,7 @@ const std::vector<MenuDefinition>& mainMenus()
          {entry(C::LayoutEditor, "站点增删及位置设置"),
           entry(C::SystemParameters, "通讯及时间间隔参数"),
           entry(C::AlarmSettings, "报警温差值设定"), entry(C::AutoBackup, "启用数据自动备份", true),
+          entry(C::ThermalRules, "温控分区与规则设置"),
           entry(C::WebConsole, "数据上网", true), entry(C::RelayControl, "继电器控制", true),
           entry(C::UserRights, "用户权限设置"),
           entry(C::AutoStart, "启动Windows时自动运行本软件", true),

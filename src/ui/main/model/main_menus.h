@@ -54,6 +54,8 @@ enum class MainCommand {
     OnlineUpdate,
     // 工厂模式(&F)
     FactoryMode,
+    // 设置(&S): thermal control of the pours
+    ThermalRules,
 };
 
 struct MenuEntry {
