@@ -40,7 +40,7 @@ PourSettingsDialog::PourSettingsDialog(const AppContext& ctx, QWidget* parent)
 {
     using namespace thermal_texts;
     setObjectName(QStringLiteral("PourSettingsDialog"));
-    setWindowTitle(windowTitle());
+    setWindowTitle(thermal_texts::windowTitle());
     messageBox = [this](const QString& text, const QString& title) {
         QMessageBox::information(this, title, text);
     };
@@ -139,8 +139,10 @@ PourSettingsDialog::PourSettingsDialog(const AppContext& ctx, QWidget* parent)
         showForm(row);
     });
 
-    for (const PourConfig& p : PourStore(ctx_).load())
+    for (const PourConfig& p : PourStore(ctx_).load()) {
         forms_.push_back(formOf(p));
+        autoPlaced_.emplace_back();
+    }
     for (const PourForm& f : forms_)
         list_->addItem(f.name);
     showForm(forms_.empty() ? -1 : 0);
@@ -161,6 +163,7 @@ void PourSettingsDialog::addPour()
     if (!p.placedAt.isValid())
         p.placedAt = QDateTime(QDate::currentDate(), QTime(8, 0));
     forms_.push_back(formOf(p));
+    autoPlaced_.push_back(p.placedAt);
     list_->addItem(forms_.back().name);
     showForm(static_cast<int>(forms_.size()) - 1);
     list_->blockSignals(true);
@@ -173,6 +176,7 @@ void PourSettingsDialog::removePour()
     if (current_ < 0)
         return;
     forms_.erase(forms_.begin() + current_);
+    autoPlaced_.erase(autoPlaced_.begin() + current_);
     delete list_->takeItem(current_);
     current_ = -1;
     showForm(forms_.empty() ? -1 : 0);
@@ -243,6 +247,17 @@ bool PourSettingsDialog::takeForm()
     f.name = name_->text();
     f.placedAt = placedAt_->dateTime();
     f.stations = stations_->text();
+    // A placement time the user has not changed follows the stations' pour time.
+    if (f.placedAt == autoPlaced_[current_]) {
+        if (const auto stations = parseStationList(f.stations)) {
+            const QDateTime placed = newPourDefaults(ctx_, *stations).placedAt;
+            if (placed.isValid()) {
+                f.placedAt = placed;
+                autoPlaced_[current_] = placed;
+                placedAt_->setDateTime(placed);
+            }
+        }
+    }
     f.coreSensor = core_->value();
     f.surfaceSensor = surface_->value();
     f.airStation = airStation_->value();

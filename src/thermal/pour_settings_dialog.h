@@ -45,6 +45,7 @@ private:
 
     const AppContext& ctx_;
     std::vector<PourForm> forms_;
+    std::vector<QDateTime> autoPlaced_; // placement time of a new pour while not edited
     int current_ = -1;
 
     QListWidget* list_ = nullptr;
