@@ -20,6 +20,8 @@ PACKAGES=(
   libssl-dev  # libcrypto: signature check of downloaded updaters
   # the sqlite3 shell: the compaction benchmark compares with its VACUUM INTO
   sqlite3
+  # tests read written workbooks back with a real spreadsheet program
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -130,6 +130,69 @@ End Sub
 }
 BENCHMARK(BM_RelayScriptFullSite)->Unit(benchmark::kMillisecond);
 
+// The same site with the words fixed by a helper Sub on array elements passed by
+// reference (the callee changes the caller's element).
+void BM_RelayScriptByRefElements(benchmark::State& state)
+{
+    QString wendu;
+    for (int s = 0; s < 255; ++s) {
+        for (int k = 0; k < 8; ++k)
+            wendu += QString::number(20 + (s * 7 + k) % 20) + QStringLiteral(".5;");
+    }
+    const QString script = QStringLiteral(R"(
+Sub CloseRelay(word, n)
+    word = Left(word, n - 1) & "1" & Mid(word, n + 1)
+End Sub
+Sub Main()
+    Dim items, words(), s, k
+    items = Split(TheForm.WenduAll, ";")
+    ReDim words(TheForm.CjqNum - 1)
+    For s = 0 To TheForm.CjqNum - 1
+        words(s) = "00000000"
+        For k = 0 To 7
+            If CDbl(items(s * 8 + k)) > 30 Then CloseRelay words(s), k + 1
+        Next
+        Customs.Add Right("0000" & (s + 1), 4), words(s)
+    Next
+End Sub
+)");
+    VirtualClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto queue = std::make_shared<Customs>();
+        auto form = std::make_shared<DryRunForm>(queue, nullptr);
+        form->WenduAll = wendu;
+        form->CjqNum = 255;
+        vbs::ScriptEngine engine(clock);
+        engine.setLanguage(QStringLiteral("VBScript"));
+        engine.addObject(QStringLiteral("TheForm"), form);
+        engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
+        state.ResumeTiming();
+        engine.addCode(script);
+        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
+        if (e.isError() || queue->Count() != 255)
+            state.SkipWithError("relay script failed");
+    }
+}
+BENCHMARK(BM_RelayScriptByRefElements)->Unit(benchmark::kMillisecond);
+
+// A 100,000-character text built one piece at a time (appended in place).
+void BM_TextBuiltPieceByPiece(benchmark::State& state)
+{
+    VirtualClock clock;
+    vbs::ScriptEngine engine(clock);
+    engine.setLanguage(QStringLiteral("VBScript"));
+    engine.addCode(
+        QStringLiteral("Sub Main()\n    Dim i, s\n    s = \"\"\n"
+                       "    For i = 1 To 100000\n        s = s & \"x\"\n    Next\nEnd Sub\n"));
+    for (auto _ : state) {
+        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
+        if (e.isError())
+            state.SkipWithError(e.description.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_TextBuiltPieceByPiece)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -110,3 +110,16 @@ bool Acquisition::UsbIsOnLineYN()
 {
     return adapter_.UsbIsOnLineYN();
 }
+
+bool Acquisition::SendRelays(HardwareId id, std::uint8_t mask)
+{
+    CommandScope running(commandRunning_);
+    TickPause paused(scheduler_);
+    ctx_.status(QString::fromUtf8("正在查看0＃站数据..."));
+    StationRequest request;
+    request.slot = -1;
+    request.stationNumber = QStringLiteral("0");
+    request.id = id;
+    request.command = mask;
+    return reader_.ReadStation(request);
+}

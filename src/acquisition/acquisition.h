@@ -57,6 +57,12 @@ public:
     bool UsbIsOnLineYN();
     bool ReadStation(const StationRequest& request) { return reader_.ReadStation(request); }
     void Patrol(int storeFlag) { patrol_.Patrol(storeFlag); }
+    // One SetRelays frame to a relay controller through the station reader (no
+    // station, status "正在查看0＃站数据..."); true when the controller echoed it.
+    // Marks a device command running and holds the tick meanwhile. The caller
+    // makes sure no other exchange is waiting below it, except the tick's own
+    // relay run after a patrol.
+    bool SendRelays(HardwareId id, std::uint8_t mask);
 
     PatrolScheduler& scheduler() { return scheduler_; }
     const AcquisitionContext& context() const { return ctx_; }

@@ -83,6 +83,8 @@ inline const SettingKey WebPassWord = appKey(u"WebSet", u"PassWord", u"");
 // ---- AppSettings, relay control and start-up ---------------------------------------------------
 inline const SettingKey RelayControlUsed = appKey(u"JDQ_Ctl", u"used", u"0");
 inline const SettingKey DefaultScript = appKey(u"scrFile", u"default", u"");
+// Relay controllers sent a command and not yet released, "0222,0301".
+inline const SettingKey RelayControllersSent = appKey(u"JDQ_Ctl", u"sent", u"");
 // Menu check mark "True"/"False": start with the desktop session.
 inline const SettingKey AutorunUsed = appKey(u"autorun", u"used", u"False");
 // Help menu: the vendor's support mail address, remote-connection page and the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "relay/customs.h"
+#include "relay/relay_form_object.h"
 #include "relay/vbscript/value.h"
 
 #include <QString>
@@ -12,35 +13,8 @@
 
 class Clock;
 
-// A stand-in for the relay window under the name "TheForm", for dry runs of relay
-// scripts: the members m_CurrentCustom, JdqTime, WenduAll, CjqNum, JdqId, JdqCtrl and
-// RefreshCustom, which clamps m_CurrentCustom to the queue and reports the command
-// it would show.
-class DryRunForm : public vbs::Object {
-public:
-    DryRunForm(std::shared_ptr<Customs> queue, std::function<void(const QString&)> log);
-    QString typeName() const override { return QStringLiteral("frmJdq_Ctrl"); }
-    vbs::Value get(vbs::Interpreter& in, const QString& member, vbs::Args args) override;
-    void put(vbs::Interpreter& in, const QString& member, vbs::Args args, const vbs::Value& value,
-             bool isSet) override;
-
-    std::int32_t m_CurrentCustom = 0;
-    QString JdqTime;
-    QString WenduAll;
-    std::int16_t CjqNum = 0;
-    vbs::Value JdqId;
-    vbs::Value JdqCtrl;
-    // What RefreshCustom showed last.
-    QString shownHardID;
-    QString shownCtrlWord;
-    QString shownCount; // "1 / 4"
-
-private:
-    void RefreshCustom();
-
-    std::shared_ptr<Customs> queue_;
-    std::function<void(const QString&)> log_;
-};
+// Dry runs use the same "TheForm" object as the relay window.
+using DryRunForm = RelayFormObject;
 
 // corvexa-script: `check FILE` and `run FILE [--wendu TEXT] [--cjqnum N]
 // [--time yyyymmddhhnnss] [--proc Main]`. Prints to `out`; message boxes and the

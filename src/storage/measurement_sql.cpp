@@ -1,6 +1,7 @@
 #include "storage/measurement_sql.h"
 
 #include "storage/measurement_row.h"
+#include "storage/statement.h"
 
 QString indexedNumberSql(const QString& column)
 {
@@ -50,4 +51,24 @@ const QString& rawMarkSql()
         return QLatin1Char('(') + columns.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }();
     return sql;
+}
+
+const QString& measurementColumnsSql()
+{
+    static const QString columns =
+        QStringLiteral("MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8");
+    return columns;
+}
+
+MeasurementRow measurementRowOf(const Statement& select)
+{
+    MeasurementRow row;
+    row.myId = select.text(0);
+    row.date = select.text(1);
+    row.time = select.text(2);
+    row.collectorId = select.text(3);
+    row.stationNumber = select.text(4);
+    for (int i = 0; i < 8; ++i)
+        row.t[static_cast<size_t>(i)] = select.text(5 + i);
+    return row;
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class Statement;
+struct MeasurementRow;
+
 // SQL texts shared by the measurement store's schema and its statements.
 //
 // The indexes of 测量数据 are built on the engine's own functions only, so that
@@ -22,3 +25,8 @@ QString indexedNumberSql(const QString& column);
 const QString& unsettledMomentSql();
 // - A raw mark ("E1", "---") in t1..t8.
 const QString& rawMarkSql();
+
+// The columns of 测量数据 in the order a MeasurementRow holds them.
+const QString& measurementColumnsSql();
+// The row a statement that selects measurementColumnsSql() stands on.
+MeasurementRow measurementRowOf(const Statement& select);

@@ -10,8 +10,7 @@
 
 namespace {
 
-const QString kColumns =
-    QStringLiteral("MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8");
+const QString& kColumns = measurementColumnsSql();
 const QString kInsert = QStringLiteral(
     "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -34,19 +33,6 @@ void bindRow(Statement& insert, const MeasurementRow& row)
     insert.bindText(5, row.stationNumber);
     for (int i = 0; i < 8; ++i)
         insert.bindText(6 + i, row.t[static_cast<size_t>(i)]);
-}
-
-MeasurementRow rowOf(const Statement& select)
-{
-    MeasurementRow row;
-    row.myId = select.text(0);
-    row.date = select.text(1);
-    row.time = select.text(2);
-    row.collectorId = select.text(3);
-    row.stationNumber = select.text(4);
-    for (int i = 0; i < 8; ++i)
-        row.t[static_cast<size_t>(i)] = select.text(5 + i);
-    return row;
 }
 
 // The backup opened read-only next to the store, so that a missing path is
@@ -124,7 +110,7 @@ bool MeasurementStore::visit(const QString& where, const QVariantList& params,
     }
     Statement::Step step;
     while ((step = select.step()) == Statement::Step::Row) {
-        if (!visitor(rowOf(select)))
+        if (!visitor(measurementRowOf(select)))
             return true;
     }
     if (step == Statement::Step::Error) {

@@ -84,9 +84,10 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
           C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck,
           C::DataMaintenance, C::BackupRetrieval, C::AutoBackup, C::LayoutEditor,
-          C::SystemParameters, C::AlarmSettings, C::StationParameters, C::StationCurve})
+          C::SystemParameters, C::AlarmSettings, C::StationParameters, C::StationCurve,
+          C::StationReport, C::AllStationsReport, C::DailyRate, C::QuickReport})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
-    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan, C::QuickReport})
+    for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     for (C c : {C::WebConsole, C::OnlineUpdate})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();

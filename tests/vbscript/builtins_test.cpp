@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     ArraysAndFormatting, Builtins,
     ::testing::Values(
         ExprCase{"FormatNumber(1234.567)", "String:1,234.57"},
-        ExprCase{"FormatNumber(1234.5, 0)", "String:1,234"},
+        ExprCase{"FormatNumber(1234.5, 0)", "String:1,235"},
         ExprCase{"FormatNumber(-0.5, 1, 0)", "String:-.5"},
         ExprCase{"FormatNumber(-3, 1, -1, -1)", "String:(3.0)"},
         ExprCase{"FormatNumber(1234567, 2, -1, 0, 0)", "String:1234567.00"},
@@ -152,6 +152,55 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"Array(1, \"a\")(1)", "String:a"}, ExprCase{"Array(1, 2)(2)", "error 9"},
         ExprCase{"RGB(255, 0, 0)", "Long:255"}, ExprCase{"vbCrLf", "String:\r\n"},
         ExprCase{"vbTextCompare", "Integer:1"}));
+
+// Constants and functions scripts written for VBScript 5.8 rely on; formatting that
+// rounds a half away from zero (unlike Round); pure times shown as times.
+INSTANTIATE_TEST_SUITE_P(
+    EngineAdditions, Builtins,
+    ::testing::Values(
+        ExprCase{"vbSystemModal", "Integer:4096"}, ExprCase{"vbApplicationModal", "Integer:0"},
+        ExprCase{"vbDefaultButton4", "Integer:768"},
+        ExprCase{"vbMsgBoxHelpButton", "Integer:16384"},
+        ExprCase{"vbMsgBoxSetForeground", "Long:65536"}, ExprCase{"vbMsgBoxRight", "Long:524288"},
+        ExprCase{"vbMsgBoxRtlReading", "Long:1048576"}, ExprCase{"vbUseSystem", "Integer:0"},
+        ExprCase{"vbUseSystemDayOfWeek", "Integer:0"}, ExprCase{"vbFirstJan1", "Integer:1"},
+        ExprCase{"vbFirstFourDays", "Integer:2"}, ExprCase{"vbFirstFullWeek", "Integer:3"},
+        ExprCase{"vbDataObject", "Integer:13"}, ExprCase{"vbDecimal", "Integer:14"},
+        ExprCase{"vbDatabaseCompare", "Integer:2"}, ExprCase{"ScriptEngine", "String:VBScript"},
+        ExprCase{"ScriptEngineMajorVersion", "Long:5"},
+        ExprCase{"ScriptEngineMinorVersion()", "Long:8"},
+        ExprCase{"ScriptEngineBuildVersion > 0", "Boolean:True"},
+        ExprCase{"FormatNumber(2.5, 0)", "String:3"},
+        ExprCase{"FormatNumber(-2.5, 0)", "String:-3"},
+        ExprCase{"FormatNumber(0.125, 2)", "String:0.13"},
+        ExprCase{"FormatNumber(2.675, 2)", "String:2.68"},
+        ExprCase{"FormatNumber(999.995, 2)", "String:1,000.00"},
+        ExprCase{"FormatNumber(-0.004, 2)", "String:0.00"},
+        ExprCase{"FormatPercent(0.0125, 1)", "String:1.3%"},
+        ExprCase{"FormatCurrency(0.5, 0)", "String:\u00a51"},
+        ExprCase{"FormatNumber(Null)", "error 94"},
+        ExprCase{"CStr(TimeSerial(0, 0, 0))", "String:0:00:00"},
+        ExprCase{"CStr(TimeSerial(12, 30, 0))", "String:12:30:00"},
+        ExprCase{"CStr(CDate(0))", "String:0:00:00"},
+        ExprCase{"CStr(#2026-03-02#)", "String:2026/3/2"}));
+
+// Null where a value is needed raises 94, an argument outside its range 5; functions
+// documented to pass Null through still do.
+INSTANTIATE_TEST_SUITE_P(
+    NullAndInvalidArguments, Builtins,
+    ::testing::Values(
+        ExprCase{"Split(Null)", "error 94"}, ExprCase{"Replace(Null, \"a\", \"b\")", "error 94"},
+        ExprCase{"Replace(\"abc\", Null, \"b\")", "error 94"},
+        ExprCase{"Replace(\"abc\", \"a\", \"b\", 0)", "error 5"}, ExprCase{"Sgn(Null)", "error 94"},
+        ExprCase{"Sgn(\"x\")", "error 13"},
+        ExprCase{"DateAdd(\"d\", Null, #2026-03-02#)", "error 94"},
+        ExprCase{"DateAdd(\"d\", 1, Null)", "Null"}, ExprCase{"Mid(Null, 1)", "Null"},
+        ExprCase{"Mid(\"abc\", Null)", "error 94"}, ExprCase{"Mid(\"abc\", 0)", "error 5"},
+        ExprCase{"InStrRev(Null, \"a\")", "Null"},
+        ExprCase{"InStrRev(\"abc\", \"a\", 0)", "error 5"}, ExprCase{"Weekday(Null)", "Null"},
+        ExprCase{"Weekday(#2026-03-02#, 8)", "error 5"}, ExprCase{"MonthName(Null)", "error 94"},
+        ExprCase{"MonthName(13)", "error 5"}, ExprCase{"FormatPercent(Null)", "error 94"},
+        ExprCase{"FormatCurrency(Null)", "error 94"}, ExprCase{"FormatNumber(1, 100)", "error 5"}));
 
 // Only the dictionary can be created: files, processes and the network stay out of reach.
 INSTANTIATE_TEST_SUITE_P(

@@ -163,6 +163,59 @@ TEST_F(ScriptFixture, BuildingLargeValuesCountsAgainstTheStepBudget)
     }
 }
 
+TEST_F(ScriptFixture, LongTextsBuiltPieceByPieceFinishWithinTheBudget)
+{
+    // 100,000 characters appended one at a time, and a sensor list built from three
+    // pieces per step: both are linear work, well inside the default budget.
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nDim i, s\ns = \"\"\nFor i = 1 To 100000\n"
+                                 "s = s & \"x\"\nNext\nMain = Len(s)\nEnd Function")),
+              QStringLiteral("Long:100000"));
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nDim i, s\ns = \"\"\nFor i = 1 To 20000\n"
+                                 "s = s & i & \";\"\nNext\nMain = Len(s) & \"|\" & Right(s, 6)\n"
+                                 "End Function")),
+              QStringLiteral("String:108894|20000;"));
+    // The right side may change the variable: the text read first still comes first.
+    EXPECT_EQ(run(QStringLiteral("Dim s\nFunction F()\ns = \"changed\"\nF = \"!\"\n"
+                                 "End Function\nFunction Main()\ns = \"ab\"\ns = s & F()\n"
+                                 "Main = s\nEnd Function")),
+              QStringLiteral("String:ab!"));
+    // Appending still counts: an endless appending loop ends with the budget.
+    engine.setStepBudget(100000);
+    EXPECT_EQ(run(QStringLiteral("Function Main()\nDim s\ns = \"\"\nDo\ns = s & \"x\"\n"
+                                 "Loop\nEnd Function")),
+              QStringLiteral("error 7000"));
+}
+
+TEST_F(ScriptFixture, ClassTerminateIsBoundedAndSkippedWhenTheRunIsDropped)
+{
+    // A Class_Terminate that never ends is stopped by the step budget.
+    engine.setStepBudget(100000);
+    EXPECT_EQ(run(QStringLiteral("Class C\nSub Class_Terminate()\nDo\nLoop\nEnd Sub\nEnd Class\n"
+                                 "Function Main()\nDim o\nSet o = New C\nSet o = Nothing\n"
+                                 "Main = 1\nEnd Function")),
+              QStringLiteral("error 7000"));
+    // Instances still alive when the run is reset run no Class_Terminate: a message
+    // box there would appear while the program drops the script.
+    struct CountingUi : vbs::ScriptUi {
+        int boxes = 0;
+        int messageBox(const QString&, int, const QString&) override { return ++boxes; }
+        std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
+        {
+            return std::nullopt;
+        }
+    } ui;
+    engine.setUiHost(&ui);
+    engine.setAllowUi(true);
+    engine.setStepBudget(1000000);
+    EXPECT_EQ(run(QStringLiteral("Dim g\nClass C\nSub Class_Terminate()\nMsgBox \"bye\"\nEnd Sub\n"
+                                 "End Class\nFunction Main()\nSet g = New C\nDim l\nSet l = New C\n"
+                                 "Main = 1\nEnd Function")),
+              QStringLiteral("Integer:1"));
+    EXPECT_EQ(ui.boxes, 1); // the local one, when Main returned
+    engine.reset();
+    EXPECT_EQ(ui.boxes, 1); // not the global one
+}
+
 // Values nested far deeper than any call chain are freed without overflowing the stack.
 class DeeplyNestedValues : public ScriptFixture, public ::testing::WithParamInterface<ExprCase> {};
 

@@ -398,6 +398,268 @@ Function Main()
 End Function)",
                    "String:entered"}));
 
+// Forms real site scripts use: array elements passed by reference, errors in loop
+// heads under On Error Resume Next, redefinitions and ReDim declarations.
+INSTANTIATE_TEST_SUITE_P(
+    SiteScripts, Statements,
+    ::testing::Values(ScriptCase{"ByRefArrayElementsOfEveryKind", R"(
+Sub Bump(ByRef v)
+    v = v + 1
+End Sub
+Sub Keep(ByVal v)
+    v = v + 100
+End Sub
+Function Main()
+    Dim a(2), b, m(1, 1), s, nested
+    a(1) = 10 : Bump a(1) : Keep a(1)
+    ReDim b(3) : b(2) = 5 : Call Bump(b(2))
+    m(1, 0) = 7 : Bump m(1, 0)
+    s = Split("1,2,3", ",") : Bump s(0)
+    nested = Array(Array(1, 2), 3) : Bump nested(0)(1)
+    Bump (a(2))
+    Main = a(1) & " " & b(2) & " " & m(1, 0) & " " & s(0) & " " & nested(0)(1) & " " & a(2)
+End Function)",
+                                 "String:11 6 8 2 3 "},
+                      ScriptCase{"ByRefElementOfAnArrayTheCalleeRedims", R"(
+Dim g
+Sub Shrink(v)
+    ReDim g(0)
+    v = 99
+End Sub
+Sub Grow(v)
+    ReDim Preserve g(9)
+    v = 42
+End Sub
+Function Main()
+    ReDim g(5)
+    g(4) = 1
+    Shrink g(4)
+    Main = UBound(g) & ":" & IsEmpty(g(0))
+    g(0) = 1
+    Grow g(0)
+    Main = Main & " " & UBound(g) & ":" & g(0)
+End Function)",
+                                 "String:0:True 9:42"},
+                      ScriptCase{"ByRefElementKeepsChangesMadeBeforeAnError", R"(
+Sub Fail(v)
+    v = "changed"
+    Err.Raise 5
+End Sub
+Function Main()
+    Dim a(0)
+    On Error Resume Next
+    Fail a(0)
+    Main = a(0) & Err.Number
+End Function)",
+                                 "String:changed5"},
+                      ScriptCase{"RelayWordsFixedThroughHelperSubs", R"(
+Sub CloseRelay(word, n)
+    word = Left(word, n - 1) & "1" & Mid(word, n + 1)
+End Sub
+Function Main()
+    Dim words(1), t, i
+    words(0) = "00000000" : words(1) = "00000000"
+    t = Split("35;20;31;20;20;20;20;40;20;20;20;20;20;20;20;220", ";")
+    For i = 0 To 15
+        If CDbl(t(i)) > 30 Then CloseRelay words(i \ 8), (i Mod 8) + 1
+    Next
+    Main = words(0) & "," & words(1)
+End Function)",
+                                 "String:10100001,00000001"},
+                      ScriptCase{"ErrorsInLoopHeadsResumeInsideTheLoop", R"(
+Function Main()
+    Dim n, trail, i, v
+    On Error Resume Next
+    n = 0
+    Do While 1 / 0 > 0
+        n = n + 1
+        If n >= 3 Then Exit Do
+    Loop
+    trail = "while" & n
+    n = 0
+    Do Until 1 / 0
+        n = n + 1
+        If n >= 2 Then Exit Do
+    Loop
+    trail = trail & " until" & n
+    n = 0
+    Do
+        n = n + 1
+    Loop While 1 / 0
+    trail = trail & " after" & n
+    Err.Clear
+    For i = 1 To 1 / 0
+        trail = trail & " for" & Err.Number
+        Err.Clear
+    Next
+    For Each v In 5
+        trail = trail & " each" & Err.Number
+        Err.Clear
+    Next
+    Select Case 1 / 0
+        Case 7
+            trail = trail & " case" & Err.Number
+        Case 8
+            trail = trail & " never"
+    End Select
+    Err.Clear
+    Select Case 2
+        Case 1 / 0
+            trail = trail & " caseexpr" & Err.Number
+        Case 2
+            trail = trail & " two"
+    End Select
+    Main = trail
+End Function)",
+                                 "String:while3 until2 after1 for11 each451 case11 caseexpr11"},
+                      ScriptCase{"ForEachLeavesItsVariableEmpty", R"(
+Function Main()
+    Dim v, w, d
+    For Each v In Array(1, 2)
+    Next
+    For Each w In Array(1, 2)
+        If w = 1 Then Exit For
+    Next
+    Main = IsEmpty(v) & " " & w
+End Function)",
+                                 "String:True 1"},
+                      ScriptCase{"TheLastDefinitionOfAProcedureWins", R"(
+Dim trail
+Function F()
+    F = 1
+End Function
+Sub S()
+    trail = "first"
+End Sub
+Function F()
+    F = 2
+End Function
+Sub S()
+    trail = "second"
+End Sub
+Function Main()
+    S
+    Main = F() & trail
+End Function)",
+                                 "String:2second"},
+                      ScriptCase{"ParserFormsTheEngineAccepts", R"(
+Dim trail
+If False Then
+    Sub Hidden()
+        trail = trail & "hidden "
+    End Sub
+End If
+Sub OneLine() trail = trail & "oneline " End Sub
+Sub Colon()
+    trail = trail & "colon ": End Sub
+Class C
+    Sub M()
+        trail = trail & "m "
+    End Sub
+End Class
+Function Main()
+    Dim x
+    x = _
+        1
+    If x >< 2 Then trail = trail & "ne " End If
+    Hidden
+    OneLine
+    Colon
+    Call (New C).M()
+    Main = trail
+End Function)",
+                                 "String:ne hidden oneline colon m "},
+                      ScriptCase{"ClassTerminateRunsWhenTheLastReferenceGoes", R"(
+Dim trail
+Class C
+    Public Name
+    Private Sub Class_Terminate()
+        trail = trail & "T" & Name
+    End Sub
+End Class
+Sub Scope()
+    Dim o
+    Set o = New C
+    o.Name = "s"
+End Sub
+Function Main()
+    Dim a, b
+    Set a = New C
+    a.Name = "a"
+    Set b = a
+    Set a = Nothing
+    trail = trail & "|"
+    Set b = Nothing
+    Scope
+    Main = trail
+End Function)",
+                                 "String:|TaTs"},
+                      ScriptCase{"BuiltinsUseTheDefaultProperty", R"(
+Class D
+    Public Default Property Get V()
+        V = "255"
+    End Property
+End Class
+Function Main()
+    Dim d
+    Set d = New D
+    Main = CBool(d) & " " & Hex(d) & " " & Oct(d) & " " & IsNumeric(d) & " " & CSng(d) & " " & _
+           CLng(d) + 1 & " " & TypeName(d) & " " & IsObject(d)
+End Function)",
+                                 "String:True FF 377 True 255 256 D True"},
+                      ScriptCase{
+                          "RegExpMatchesSubMatchesAndReplace", R"vb(
+Function Main()
+    Dim re, m, s
+    Set re = New RegExp
+    re.Pattern = "(\d+)-(\d+)"
+    re.Global = True
+    For Each m In re.Execute("a 12-34 b 5-6")
+        s = s & m.Value & "@" & m.FirstIndex & "/" & m.Length & ":" & m.SubMatches(0) & "+" & _
+            m.SubMatches(1) & " "
+    Next
+    s = s & re.Execute("x 7-8").Count & re.Execute("x 7-8")(0).SubMatches.Count & " "
+    s = s & re.Replace("a 12-34 b 5-6", "[$2-$1|$&|$$]") & " "
+    re.Global = False
+    s = s & re.Replace("1-2 3-4", "x") & " " & re.Test("none") & " "
+    re.Pattern = "^t.p$"
+    re.IgnoreCase = True
+    s = s & re.Test("TOP") & re.Test("top" & vbLf)
+    re.Multiline = True
+    s = s & re.Test("x" & vbLf & "tip") & " "
+    re.Pattern = "a*"
+    re.Global = True
+    s = s & re.Replace("baac", "-")
+    Main = s
+End Function)vb",
+                          "String:12-34@2/5:12+34 5-6@10/3:5+6 12 a [34-12|12-34|$] b [6-5|5-6|$] "
+                          "x 3-4 False TrueFalseTrue -b--c-"},
+                      ScriptCase{"ErrRaiseKeepsSourceAndDescription", R"(
+Function Main()
+    On Error Resume Next
+    Err.Raise 5000, "relay", "bad controller"
+    Main = Err.Number & "|" & Err.Source & "|" & Err.Description & " "
+    Err.Clear
+    Err.Source = "pump"
+    Err.Description = "valve stuck"
+    Err.Raise 1000
+    Main = Main & Err.Number & "|" & Err.Source & "|" & Err.Description & " "
+    Err.Clear
+    Err.Raise 11
+    Main = Main & Err.Number & "|" & Err.Description
+End Function)",
+                   "String:5000|relay|bad controller 1000|pump|valve stuck 11|Division by zero"},
+        ScriptCase{"ReDimDeclaresUnderOptionExplicit", R"(
+Option Explicit
+ReDim g(2)
+Function Main()
+    ReDim x(3)
+    x(3) = "ok"
+    g(2) = 5
+    Main = UBound(x) & x(3) & g(2)
+End Function)",
+                                 "String:3ok5"}));
+
 TEST_F(ScriptFixture, OptionExplicitRejectsUndeclaredNamesAtRunTime)
 {
     const QString code = QStringLiteral(

@@ -127,7 +127,7 @@ Value fnSgn(Interpreter& in, Args a)
 {
     const Value v = arg0(in, a);
     if (v.isNull())
-        return Value::null();
+        raise(err::InvalidNull);
     const double d = toDouble(numericOperand(v));
     return Value::integer(d < 0 ? -1 : d > 0 ? 1 : 0);
 }

@@ -121,7 +121,10 @@ double addMonths(double serial, int months)
 Value fnDateAdd(Interpreter&, Args a)
 {
     const QString i = intervalOf(a);
-    if (a[1].isNull() || a[2].isNull())
+    // A Null count cannot be added; a Null date gives Null.
+    if (a[1].isNull())
+        raise(err::InvalidNull);
+    if (a[2].isNull())
         return Value::null();
     const double n = std::trunc(toDouble(a[1]));
     const double d = toDate(a[2]);

@@ -5,6 +5,9 @@
 #include "relay/vbscript/interpreter.h"
 #include "relay/vbscript/script_error.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace vbs {
@@ -120,8 +123,42 @@ QString groupDigits(const QString& integerPart)
 
 // FormatNumber(expr, digits, leadingDigit, parensForNegative, groupDigits);
 // tristate arguments: -1 true, 0 false, -2 the default.
+// |x| with `digits` decimals, a half rounded away from zero. The rounding works on
+// the shortest decimal text of the number, so 2.675 (stored as 2.67499...) gives
+// 2.68 as it is written.
+QString roundedAwayText(double x, int digits)
+{
+    QString text = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += u'.';
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype wanted = point + 1 + digits;
+    const bool roundUp = text.size() > wanted && text[wanted] >= u'5';
+    text = text.left(wanted).leftJustified(wanted, u'0');
+    if (roundUp) {
+        qsizetype i = text.size() - 1;
+        for (; i >= 0; --i) {
+            if (text[i] == u'.')
+                continue;
+            if (text[i] == u'9') {
+                text[i] = u'0';
+                continue;
+            }
+            text[i] = QChar(text[i].unicode() + 1);
+            break;
+        }
+        if (i < 0)
+            text.prepend(u'1');
+    }
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 QString formatNumberText(Args a, double scale)
 {
+    if (a[0].isNull())
+        raise(err::InvalidNull);
     const double x = toDouble(numericOperand(a[0])) * scale;
     std::int32_t digits = longArg(a, 1, -1);
     if (digits == -1)
@@ -131,8 +168,8 @@ QString formatNumberText(Args a, double scale)
     const std::int32_t leading = longArg(a, 2, -2);
     const std::int32_t parens = longArg(a, 3, -2);
     const std::int32_t group = longArg(a, 4, -2);
-    const double r = roundHalfEven(x, digits);
-    QString text = QString::number(std::fabs(r), 'f', digits);
+    const QString text = roundedAwayText(x, digits);
+    const bool negative = x < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString intPart = text.section(u'.', 0, 0);
     const QString frac = text.section(u'.', 1);
     if (group != 0)
@@ -140,7 +177,7 @@ QString formatNumberText(Args a, double scale)
     if (leading == 0 && intPart == u"0" && digits > 0)
         intPart.clear();
     QString out = frac.isEmpty() ? intPart : intPart + u'.' + frac;
-    if (r < 0)
+    if (negative)
         out = parens == -1 ? u'(' + out + u')' : u'-' + out;
     return out;
 }
@@ -174,6 +211,22 @@ Value fnScriptEngine(Interpreter&, Args)
     return Value::string(QStringLiteral("VBScript"));
 }
 
+// The engine answers as VBScript 5.8.
+Value fnScriptEngineMajorVersion(Interpreter&, Args)
+{
+    return Value::lng(5);
+}
+
+Value fnScriptEngineMinorVersion(Interpreter&, Args)
+{
+    return Value::lng(8);
+}
+
+Value fnScriptEngineBuildVersion(Interpreter&, Args)
+{
+    return Value::lng(16384);
+}
+
 } // namespace
 
 void addMiscBuiltins(std::vector<Builtin>& out)
@@ -193,6 +246,9 @@ void addMiscBuiltins(std::vector<Builtin>& out)
                               {"formatcurrency", fnFormatCurrency, 1, 5},
                               {"rgb", fnRGB, 3, 3},
                               {"scriptengine", fnScriptEngine, 0, 0},
+                              {"scriptenginemajorversion", fnScriptEngineMajorVersion, 0, 0},
+                              {"scriptengineminorversion", fnScriptEngineMinorVersion, 0, 0},
+                              {"scriptenginebuildversion", fnScriptEngineBuildVersion, 0, 0},
                           });
 }
 

@@ -114,7 +114,7 @@ Value fnInStrRev(Interpreter&, Args a)
 Value fnReplace(Interpreter&, Args a)
 {
     if (anyNull(a, {0, 1, 2}))
-        return Value::null();
+        raise(err::InvalidNull);
     const QString s = toStr(a[0]);
     const QString find = toStr(a[1]);
     const QString with = toStr(a[2]);
@@ -147,7 +147,7 @@ Value fnReplace(Interpreter&, Args a)
 Value fnSplit(Interpreter&, Args a)
 {
     if (a[0].isNull())
-        return Value::null();
+        raise(err::InvalidNull);
     const QString s = toStr(a[0]);
     const QString delim = hasArg(a, 1) ? toStr(a[1]) : QStringLiteral(" ");
     const std::int32_t limit = longArg(a, 2, -1);

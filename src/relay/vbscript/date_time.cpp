@@ -92,8 +92,10 @@ QString formatDateValue(double serial)
                              .arg(p.hour)
                              .arg(p.minute, 2, 10, QLatin1Char('0'))
                              .arg(p.second, 2, 10, QLatin1Char('0'));
-    const bool hasTime = p.hour || p.minute || p.second;
-    const bool hasDate = std::trunc(serial) != 0 || !hasTime;
+    // A value without a day part (TimeSerial, TimeValue, Date 0) is a time, midnight
+    // included; a whole day is a date.
+    const bool hasDate = std::trunc(serial) != 0;
+    const bool hasTime = !hasDate || p.hour || p.minute || p.second;
     if (hasDate && hasTime)
         return date + u' ' + time;
     return hasDate ? date : time;

@@ -1,6 +1,10 @@
 #include "relay/vbscript/builtins.h"
 #include "relay/vbscript/convert.h"
 #include "relay/vbscript/interpreter.h"
+#include "relay/vbscript/regexp.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace vbs {
 
@@ -105,6 +109,26 @@ Value Interpreter::evalIdent(const IdentExpr& id, Frame& f)
     if (id.optionExplicit)
         undefined(id);
     return Value();
+}
+
+// A script object with a default property stands for that property's value in the
+// arguments of a built-in (CBool(o), Hex(o), IsNumeric(o) ...), except where the
+// built-in looks at the object itself.
+void Interpreter::useDefaultMembers(const Builtin& b, std::vector<Value>& values)
+{
+    static const char* const objectAware[] = {"isobject", "typename", "isempty", "isnull",
+                                              "isarray"};
+    for (Value& v : values) {
+        if (!v.isObject())
+            continue;
+        const auto* inst = dynamic_cast<const ClassInstance*>(v.obj().get());
+        if (!inst || inst->def.defaultMember.isEmpty())
+            continue;
+        if (std::any_of(std::begin(objectAware), std::end(objectAware),
+                        [&](const char* name) { return std::strcmp(name, b.name) == 0; }))
+            return;
+        v = defaultValue(v);
+    }
 }
 
 bool Interpreter::isLiteral(const Expr& e)
@@ -302,6 +326,7 @@ Value Interpreter::evalCall(const Expr& callee, const std::vector<ExprPtr>& args
                                      "'%1'")
                           .arg(id.name));
             std::vector<Value> values = evalArgs(args, f);
+            useDefaultMembers(*b, values);
             return charged(b->fn(*this, values));
         }
         case GClass:
@@ -388,11 +413,15 @@ void Interpreter::store(const Expr& target, const Value& value, bool isSet, Fram
 Value Interpreter::newInstance(const NewExpr& n)
 {
     auto it = globalNames_.find(n.lower);
+    // RegExp is the one built-in class; a script's own class of that name wins.
+    if ((it == globalNames_.end() || it->kind != GClass) && n.lower == u"regexp")
+        return Value::object(std::make_shared<RegExpObject>());
     if (it == globalNames_.end() || it->kind != GClass)
         raise(err::CannotCreateObject, QStringLiteral("Class not defined: '%1'").arg(n.name));
     const ClassDef& def = *classes_[it->index];
     auto inst = std::make_shared<ClassInstance>(def);
     inst->self = inst;
+    inst->run = runToken_;
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
         const FieldDef& fd = def.fields[i];
         if (fd.isArray) {

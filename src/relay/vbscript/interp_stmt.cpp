@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vbs {
@@ -122,8 +123,61 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
     return Flow::Normal;
 }
 
+// `s = s & x` on a text variable appends to the variable's own text instead of
+// copying it into a new one, and counts only the appended characters against the
+// step budget: a loop that builds a long text one piece at a time costs linear time.
+bool Interpreter::appendInPlace(const AssignStmt& s, Frame& f)
+{
+    if (s.isSet || s.target->kind != ExprKind::Ident || s.value->kind != ExprKind::Binary)
+        return false;
+    // s & a & b groups as (s & a) & b: the pieces are the right operands along the
+    // left edge, the variable the expression starts with.
+    std::vector<const Expr*> pieces;
+    const Expr* e = s.value.get();
+    while (e->kind == ExprKind::Binary && static_cast<const BinaryExpr*>(e)->op == BinOp::Concat) {
+        pieces.push_back(static_cast<const BinaryExpr*>(e)->right.get());
+        e = static_cast<const BinaryExpr*>(e)->left.get();
+    }
+    if (pieces.empty() || e->kind != ExprKind::Ident)
+        return false;
+    std::reverse(pieces.begin(), pieces.end());
+    const auto& target = static_cast<const IdentExpr&>(*s.target);
+    const auto& left = static_cast<const IdentExpr&>(*e);
+    if (target.lower != left.lower || target.bind == Bind::MemberProc ||
+        target.bind == Bind::SelfResult)
+        return false;
+    Value* var = variableOf(target, f, true);
+    if (!var || !var->isString())
+        return false;
+    QString before = var->str(); // shared: tells whether the right side changed it
+    QString piece;
+    for (const Expr* p : pieces) {
+        Value r = eval(*p, f);
+        if (r.isObject())
+            r = defaultValue(r);
+        piece += concatText(r);
+        checkTextLength(static_cast<std::int64_t>(before.size()) + piece.size());
+    }
+    var = variableOf(target, f, true);
+    if (!var || !var->isString() || var->str().constData() != before.constData() ||
+        var->str().size() != before.size()) {
+        // The right side changed the variable: the text read first is the left operand.
+        chargeSteps(1 + (before.size() + piece.size()) / 32);
+        store(*s.target, Value::string(before + piece), false, f);
+        return true;
+    }
+    checkTextLength(static_cast<std::int64_t>(before.size()) + piece.size());
+    chargeSteps(1 + piece.size() / 32);
+    QString& text = var->mutableStr();
+    before = QString(); // drop the extra reference before appending
+    text.append(piece);
+    return true;
+}
+
 void Interpreter::execAssign(const AssignStmt& s, Frame& f)
 {
+    if (appendInPlace(s, f))
+        return;
     Value v = eval(*s.value, f);
     if (s.isSet) {
         if (!v.isObject())
@@ -237,21 +291,9 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 {
     for (const auto& [cond, body] : s.branches) {
-        bool taken;
-        if (f.resumeNext) {
-            // A failing condition under On Error Resume Next goes on with the next
-            // statement, which is the first one of its block.
-            try {
-                taken = truthy(eval(*cond, f));
-            } catch (const ScriptException& e) {
-                if (e.fatal)
-                    throw;
-                recordError(e);
-                taken = true;
-            }
-        } else {
-            taken = truthy(eval(*cond, f));
-        }
+        // A failing condition under On Error Resume Next goes on with the next
+        // statement, which is the first one of its block.
+        const bool taken = resumable(f, true, [&] { return truthy(eval(*cond, f)); });
         if (taken)
             return execBlock(body, f);
     }
@@ -260,9 +302,17 @@ Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 
 Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
 {
-    Value subject = eval(*s.subject, f);
-    if (subject.isObject())
-        subject = defaultValue(subject);
+    Value subject;
+    const bool subjectFailed = !resumable(f, false, [&] {
+        subject = eval(*s.subject, f);
+        if (subject.isObject())
+            subject = defaultValue(subject);
+        return true;
+    });
+    // Under On Error Resume Next the statement after a failing "Select Case" is the
+    // first one of the first case.
+    if (subjectFailed)
+        return s.cases.empty() ? execBlock(s.elseBlock, f) : execBlock(s.cases.front().second, f);
     const bool subjectLiteral = isLiteral(*s.subject);
     auto test = [&](BinOp op, const Expr& e) {
         Value v = eval(e, f);
@@ -273,18 +323,18 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
     };
     for (const auto& [items, body] : s.cases) {
         for (const CaseItem& item : items) {
-            bool match = false;
-            switch (item.kind) {
-            case CaseItem::Equal:
-                match = test(BinOp::Eq, *item.a);
-                break;
-            case CaseItem::Compare:
-                match = test(item.op, *item.a);
-                break;
-            case CaseItem::Range:
-                match = test(BinOp::Ge, *item.a) && test(BinOp::Le, *item.b);
-                break;
-            }
+            // A failing case expression goes on inside its block, as an If does.
+            const bool match = resumable(f, true, [&] {
+                switch (item.kind) {
+                case CaseItem::Equal:
+                    return test(BinOp::Eq, *item.a);
+                case CaseItem::Compare:
+                    return test(item.op, *item.a);
+                case CaseItem::Range:
+                    return test(BinOp::Ge, *item.a) && test(BinOp::Le, *item.b);
+                }
+                return false;
+            });
             if (match)
                 return execBlock(body, f);
         }
@@ -295,12 +345,21 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
 {
     const auto& var = static_cast<const IdentExpr&>(*s.var);
-    const Value from = numericOperand(defaultValue(eval(*s.from, f)));
-    const Value to = numericOperand(defaultValue(eval(*s.to, f)));
-    const Value stepValue =
-        s.step ? numericOperand(defaultValue(eval(*s.step, f))) : Value::integer(1);
-    if (from.isNull() || to.isNull() || stepValue.isNull())
-        raise(err::InvalidNull);
+    Value from, to, stepValue;
+    const bool headOk = resumable(f, false, [&] {
+        from = numericOperand(defaultValue(eval(*s.from, f)));
+        to = numericOperand(defaultValue(eval(*s.to, f)));
+        stepValue = s.step ? numericOperand(defaultValue(eval(*s.step, f))) : Value::integer(1);
+        if (from.isNull() || to.isNull() || stepValue.isNull())
+            raise(err::InvalidNull);
+        return true;
+    });
+    if (!headOk) {
+        // Resumed at the next statement, the first of the body: it runs once and the
+        // loop, which never started, ends at its Next.
+        const Flow flow = execBlock(s.body, f);
+        return flow == Flow::ExitFor ? Flow::Normal : flow;
+    }
     const bool up = toDouble(stepValue) >= 0;
     *variableOf(var, f, true) = from;
     while (true) {
@@ -325,15 +384,23 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
 
 Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
 {
-    Value coll = eval(*s.collection, f);
     std::vector<Value> items;
-    if (coll.isArray()) {
-        items = coll.arr()->items;
-    } else if (coll.isObject() && coll.obj()) {
-        if (!coll.obj()->enumerate(*this, items))
-            raise(err::NotACollection);
-    } else {
-        raise(coll.isObject() ? err::ObjectRequired : err::NotACollection);
+    const bool headOk = resumable(f, false, [&] {
+        Value coll = eval(*s.collection, f);
+        if (coll.isArray()) {
+            items = coll.arr()->items;
+        } else if (coll.isObject() && coll.obj()) {
+            if (!coll.obj()->enumerate(*this, items))
+                raise(err::NotACollection);
+        } else {
+            raise(coll.isObject() ? err::ObjectRequired : err::NotACollection);
+        }
+        return true;
+    });
+    if (!headOk) {
+        // As a For whose bounds failed: the body runs once.
+        const Flow flow = execBlock(s.body, f);
+        return flow == Flow::ExitFor ? Flow::Normal : flow;
     }
     for (const Value& item : items) {
         step();
@@ -344,24 +411,38 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
         if (flow != Flow::Normal)
             return flow;
     }
+    // A loop that ran to its end leaves its variable Empty.
+    if (!items.empty())
+        store(*s.var, Value(), false, f);
     return Flow::Normal;
 }
 
 Interpreter::Flow Interpreter::execDo(const DoStmt& s, Frame& f)
 {
+    // Whether the loop goes on. A failing condition under On Error Resume Next goes
+    // on with the next statement: at the top of the loop the first one of the body,
+    // at its bottom the one after the loop.
+    auto goesOn = [&](bool untilTest, bool atTop) {
+        bool failed = false;
+        const bool value = resumable(
+            f, atTop, [&] { return truthy(eval(*s.cond, f)); }, &failed);
+        if (failed)
+            return atTop;
+        return untilTest ? !value : value;
+    };
     while (true) {
-        if (s.test == DoStmt::WhileBefore && !truthy(eval(*s.cond, f)))
+        if (s.test == DoStmt::WhileBefore && !goesOn(false, true))
             return Flow::Normal;
-        if (s.test == DoStmt::UntilBefore && truthy(eval(*s.cond, f)))
+        if (s.test == DoStmt::UntilBefore && !goesOn(true, true))
             return Flow::Normal;
         const Flow flow = execBlock(s.body, f);
         if (flow == Flow::ExitDo)
             return Flow::Normal;
         if (flow != Flow::Normal)
             return flow;
-        if (s.test == DoStmt::WhileAfter && !truthy(eval(*s.cond, f)))
+        if (s.test == DoStmt::WhileAfter && !goesOn(false, false))
             return Flow::Normal;
-        if (s.test == DoStmt::UntilAfter && truthy(eval(*s.cond, f)))
+        if (s.test == DoStmt::UntilAfter && !goesOn(true, false))
             return Flow::Normal;
         step();
     }

@@ -36,8 +36,9 @@ public:
             const std::int32_t number = toLong(args[0]);
             if (number == 0)
                 raise(err::InvalidCall);
-            QString source = hasArg(args, 1) ? toStr(args[1]) : QString();
-            QString description = hasArg(args, 2) ? toStr(args[2]) : QString();
+            // Omitted arguments take what Err still holds (not cleared since).
+            QString source = hasArg(args, 1) ? toStr(args[1]) : s_.source;
+            QString description = hasArg(args, 2) ? toStr(args[2]) : s_.description;
             if (description.isEmpty())
                 description = errorDescription(number);
             if (description.isEmpty())
@@ -71,7 +72,33 @@ Interpreter::Interpreter(Clock& clock) : clock_(clock)
     reset();
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter()
+{
+    // The values dropped with the interpreter run no Class_Terminate.
+    runToken_->enabled = false;
+}
+
+void ClassInstance::runTerminate()
+{
+    // The run is checked first: an instance a host object kept beyond its run must
+    // not touch the class definition, which went with the run's code.
+    const std::shared_ptr<RunToken> token = run.lock();
+    if (token && token->enabled && def.terminate)
+        token->interpreter->terminate(*this);
+}
+
+void Interpreter::terminate(ClassInstance& inst)
+{
+    const int line = currentLine_;
+    const ErrState saved = err_;
+    try {
+        callProc(*inst.def.terminate, &inst, nullptr, nullptr, {});
+    } catch (...) {
+        // An error inside Class_Terminate ends it and nothing else.
+    }
+    currentLine_ = line;
+    err_ = saved;
+}
 
 std::shared_ptr<Object> Interpreter::errObject()
 {
@@ -80,6 +107,10 @@ std::shared_ptr<Object> Interpreter::errObject()
 
 void Interpreter::reset()
 {
+    // Instances dropped with the old run (and any a host still holds) run no
+    // Class_Terminate: the program is leaving that run, and its code goes now.
+    if (runToken_)
+        runToken_->enabled = false;
     globalNames_.clear();
     globals_.clear();
     procs_.clear();
@@ -91,6 +122,8 @@ void Interpreter::reset()
     lastRnd_ = 0;
     depth_ = 0;
     currentLine_ = 0;
+    runToken_ = std::make_shared<RunToken>();
+    runToken_->interpreter = this;
     for (const auto& [name, value] : standardConstants())
         defineGlobal(name, GConstant, value);
 }
@@ -205,6 +238,7 @@ Value Interpreter::callProc(const ProcDef& p, ClassInstance* me,
     f.me = me;
     if (me)
         f.keepMe = me->self.lock();
+    std::vector<ElementRef> elementRefs;
     for (std::size_t i = 0; i < argc; ++i) {
         const int slot = p.firstParamSlot + static_cast<int>(i);
         if (!argExprs) {
@@ -220,6 +254,14 @@ Value Interpreter::callProc(const ProcDef& p, ClassInstance* me,
                 continue;
             }
         }
+        if (p.params[i].byRef && a->kind == ExprKind::Call) {
+            if (std::optional<ElementRef> ref = elementRef(*a, *caller)) {
+                f.locals[slot] = *ref->read(*this, *caller);
+                ref->paramSlot = slot;
+                elementRefs.push_back(std::move(*ref));
+                continue;
+            }
+        }
         f.locals[slot] = eval(*a, *caller);
     }
     struct DepthGuard {
@@ -227,9 +269,74 @@ Value Interpreter::callProc(const ProcDef& p, ClassInstance* me,
         ~DepthGuard() { --depth; }
     } guard{++depth_ > 0 ? depth_ : depth_};
     const int callerLine = currentLine_;
-    execBlock(p.body, f);
+    try {
+        execBlock(p.body, f);
+    } catch (...) {
+        // What the callee changed before its error is the caller's, as with a
+        // variable passed by reference.
+        writeBack(elementRefs, f, *caller);
+        throw;
+    }
     currentLine_ = callerLine;
+    writeBack(elementRefs, f, *caller);
     return p.returnsValue() ? f.locals[0] : Value();
+}
+
+// An array element passed by reference: the callee works on a copy that is stored
+// back into the element when it returns. The element is looked up again then, so a
+// callee that ReDims or Erases the array never leaves a dangling reference: an
+// element that no longer exists is simply not written.
+std::optional<Interpreter::ElementRef> Interpreter::elementRef(const Expr& arg, Frame& caller)
+{
+    std::vector<const CallExpr*> chain;
+    const Expr* e = &arg;
+    while (e->kind == ExprKind::Call) {
+        const auto* c = static_cast<const CallExpr*>(e);
+        if (c->args.empty())
+            return std::nullopt;
+        chain.push_back(c);
+        e = c->callee.get();
+    }
+    if (e->kind != ExprKind::Ident)
+        return std::nullopt;
+    const auto& base = static_cast<const IdentExpr&>(*e);
+    if (base.bind == Bind::SelfResult || base.bind == Bind::MemberProc)
+        return std::nullopt;
+    Value* var = variableOf(base, caller, false);
+    if (!var || !var->isArray())
+        return std::nullopt;
+    ElementRef ref;
+    ref.base = &base;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        ref.indices.push_back(evalIndices((*it)->args, caller));
+    return ref;
+}
+
+Value* Interpreter::ElementRef::read(Interpreter& in, Frame& caller) const
+{
+    Value* v = in.variableOf(*base, caller, false);
+    for (const std::vector<std::int32_t>& idx : indices) {
+        if (!v || !v->isArray())
+            raise(err::TypeMismatch);
+        v = &v->arr()->at(idx);
+    }
+    return v;
+}
+
+void Interpreter::writeBack(const std::vector<ElementRef>& refs, Frame& callee, Frame& caller)
+{
+    for (const ElementRef& ref : refs) {
+        Value* v = variableOf(*ref.base, caller, false);
+        for (const std::vector<std::int32_t>& idx : ref.indices) {
+            if (!v || !v->isArray() || !v->arr()->contains(idx)) {
+                v = nullptr;
+                break;
+            }
+            v = &v->mutableArray().at(idx);
+        }
+        if (v)
+            *v = callee.locals[ref.paramSlot];
+    }
 }
 
 Value Interpreter::classInvoke(ClassInstance& inst, const QString& member,

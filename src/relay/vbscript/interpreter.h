@@ -16,6 +16,7 @@ namespace vbs {
 
 class ClassInstance;
 struct Builtin;
+struct RunToken;
 
 // Message and input boxes go through the host.
 class ScriptUi {
@@ -65,6 +66,9 @@ public:
     ScriptUi* ui() const { return ui_; }
     void setStepBudget(std::int64_t steps) { stepBudget_ = steps; }
     void setMaxDepth(int depth) { maxDepth_ = depth; }
+    // Runs Class_Terminate of an instance whose last reference went. Its errors
+    // are dropped (the step budget still ends the run at the next statement).
+    void terminate(ClassInstance& inst);
     // Line of the statement running (or last run); 0 before any.
     int currentLine() const { return currentLine_; }
 
@@ -110,12 +114,31 @@ private:
     Flow execForEach(const ForEachStmt& s, Frame& f);
     Flow execDo(const DoStmt& s, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
+    bool appendInPlace(const AssignStmt& s, Frame& f);
     void execCall(const CallStmt& s, Frame& f);
     void execDim(const DimStmt& s, Frame& f);
     void execReDim(const ReDimStmt& s, Frame& f);
     void execConst(const ConstStmt& s, Frame& f);
     void execErase(const EraseStmt& s, Frame& f);
     void recordError(const ScriptException& e);
+    // Runs a statement head (a condition, bounds, a collection). Under On Error
+    // Resume Next an error there is recorded and `onError` is returned instead,
+    // with `*failed` set; otherwise the error propagates.
+    template <typename F> bool resumable(Frame& f, bool onError, F&& head, bool* failed = nullptr)
+    {
+        if (!f.resumeNext)
+            return head();
+        try {
+            return head();
+        } catch (const ScriptException& e) {
+            if (e.fatal)
+                throw;
+            recordError(e);
+            if (failed)
+                *failed = true;
+            return onError;
+        }
+    }
     bool truthy(const Value& v);
 
     // expressions (interp_expr.cpp)
@@ -129,6 +152,7 @@ private:
     Value withObject(Frame& f);
     Value objectOf(const Expr* objectExpr, Frame& f);
     bool isLiteral(const Expr& e);
+    void useDefaultMembers(const Builtin& b, std::vector<Value>& values);
     std::vector<Value> evalArgs(const std::vector<ExprPtr>& args, Frame& f);
     std::vector<std::int32_t> evalIndices(const std::vector<ExprPtr>& args, Frame& f);
     const GlobalEntry* lookup(const IdentExpr& id);
@@ -139,6 +163,14 @@ private:
     Value newInstance(const NewExpr& n);
 
     // calls (interpreter.cpp)
+    struct ElementRef {
+        const IdentExpr* base = nullptr;
+        std::vector<std::vector<std::int32_t>> indices; // a(i, j)(k): {{i, j}, {k}}
+        int paramSlot = 0;
+        Value* read(Interpreter& in, Frame& caller) const;
+    };
+    std::optional<ElementRef> elementRef(const Expr& arg, Frame& caller);
+    void writeBack(const std::vector<ElementRef>& refs, Frame& callee, Frame& caller);
     Value callProc(const ProcDef& p, ClassInstance* me, const std::vector<ExprPtr>* argExprs,
                    Frame* caller, Args values);
     Value classInvoke(ClassInstance& inst, const QString& member, const std::vector<ExprPtr>& args,
@@ -151,6 +183,7 @@ private:
     Value charged(Value v);
 
     Clock& clock_;
+    std::shared_ptr<RunToken> runToken_;
     ScriptUi* ui_ = nullptr;
     QHash<QString, GlobalEntry> globalNames_;
     std::deque<Value> globals_;
@@ -169,11 +202,22 @@ private:
     int currentLine_ = 0;
 };
 
+// Lets instances reach the run that created them while it lasts: a new token for
+// every run, disabled while the run's values are dropped.
+struct RunToken {
+    Interpreter* interpreter = nullptr;
+    bool enabled = true;
+};
+
 // An instance of a script class.
 class ClassInstance : public Object {
 public:
     ClassInstance(const ClassDef& def) : def(def), fields(def.fields.size()) {}
-    ~ClassInstance() override { releaseNested(fields); }
+    ~ClassInstance() override
+    {
+        runTerminate();
+        releaseNested(fields);
+    }
     QString typeName() const override { return def.name; }
     Value get(Interpreter& in, const QString& member, Args args) override
     {
@@ -187,6 +231,11 @@ public:
     const ClassDef& def;
     std::vector<Value> fields;
     std::weak_ptr<Object> self;
+    std::weak_ptr<RunToken> run; // the run that created the instance
+
+private:
+    // Class_Terminate, when the class has one and its run is still going.
+    void runTerminate();
 };
 
 } // namespace vbs

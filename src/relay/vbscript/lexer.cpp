@@ -67,8 +67,7 @@ public:
                 readDate(t);
             } else if (c.isDigit() || (c == u'.' && next(1).isDigit() && !afterOperand())) {
                 readNumber(t);
-            } else if (c == u'&' && (next(1).toUpper() == u'H' || next(1).toUpper() == u'O' ||
-                                     next(1).isDigit())) {
+            } else if (c == u'&' && startsRadixNumber()) {
                 readRadix(t);
             } else if (c.isLetter() || c == u'[') {
                 if (!readIdent(t))
@@ -100,6 +99,27 @@ private:
         lineStart_ = i_;
     }
     void push(Token&& t) { out_.push_back(std::move(t)); }
+    // "&H1F", "&O17", "&17": a number only when a digit of its radix follows, so
+    // that "T" &Hour(Now) is the & operator and a name.
+    bool startsRadixNumber() const
+    {
+        const QChar kind = next(1).toUpper();
+        auto isOctal = [](QChar d) { return d >= u'0' && d <= u'7'; };
+        if (kind == u'H') {
+            // The hex digits must not run on into a name: "x" &Hex(255) is & Hex(255).
+            auto isHex = [](QChar d) {
+                d = d.toUpper();
+                return (d >= u'0' && d <= u'9') || (d >= u'A' && d <= u'F');
+            };
+            int k = 2;
+            while (isHex(next(k)))
+                ++k;
+            return k > 2 && !next(k).isLetterOrNumber() && next(k) != u'_';
+        }
+        if (kind == u'O')
+            return isOctal(next(2));
+        return isOctal(kind);
+    }
     bool afterOperand() const
     {
         if (out_.empty())
@@ -276,7 +296,7 @@ private:
     {
         static const QString twoChar[] = {QStringLiteral("<>"), QStringLiteral("<="),
                                           QStringLiteral(">="), QStringLiteral("=<"),
-                                          QStringLiteral("=>")};
+                                          QStringLiteral("=>"), QStringLiteral("><")};
         const QString pair = s_.mid(i_, 2);
         for (const QString& op : twoChar) {
             if (pair == op) {
@@ -284,6 +304,7 @@ private:
                 t.kind = Tok::Op;
                 t.text = op == u"=<"   ? QStringLiteral("<=")
                          : op == u"=>" ? QStringLiteral(">=")
+                         : op == u"><" ? QStringLiteral("<>")
                                        : op;
                 return;
             }

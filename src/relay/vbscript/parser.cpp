@@ -56,7 +56,9 @@ void Parser::expectOp(QStringView op, int errorNumber)
 
 bool Parser::atStatementEnd() const
 {
-    return cur().is(Tok::Newline) || cur().is(Tok::Colon) || cur().is(Tok::End) || atWord(u"else");
+    // "End" cannot start an expression: "MsgBox 1 End Sub" ends the call before it.
+    return cur().is(Tok::Newline) || cur().is(Tok::Colon) || cur().is(Tok::End) ||
+           atWord(u"else") || atWord(u"end");
 }
 
 QString Parser::expectName()
@@ -109,6 +111,12 @@ Block Parser::parseBlock(bool singleLine)
             advance();
         if (atBlockEnd(singleLine))
             return block;
+        // A procedure written inside a block of the top level (If False Then Sub ...)
+        // is defined like any other: procedures are known before the code runs.
+        if (scope_->isGlobal && !singleLine && startsProcedure()) {
+            parseTopLevelProc();
+            continue;
+        }
         block.push_back(parseStatement(singleLine));
         if (cur().is(Tok::Colon) || (!singleLine && cur().is(Tok::Newline)))
             advance();
@@ -207,10 +215,13 @@ StmtPtr Parser::parseStatement(bool singleLine)
 StmtPtr Parser::parseCallOrAssign(int line, bool explicitCall)
 {
     const Token& first = cur();
-    if (!(first.is(Tok::Ident) || first.isOp(u".")))
+    // "Call (New C).m()": after Call the object may be an expression in parentheses.
+    const bool parenObject = explicitCall && first.isOp(u"(");
+    if (!(first.is(Tok::Ident) || first.isOp(u".") || parenObject))
         fail(err::ExpectedStatement);
     ExprPtr e = parsePrimary();
-    if (e->kind != ExprKind::Ident && e->kind != ExprKind::Member && e->kind != ExprKind::Me)
+    if (e->kind != ExprKind::Ident && e->kind != ExprKind::Member && e->kind != ExprKind::Me &&
+        !(parenObject && e->kind == ExprKind::Paren))
         failAt(err::ExpectedStatement, first);
     // The postfix chain; remember where the last argument list started so that
     // "Name (a) + b, c" can be read again as a call with bare arguments.
@@ -337,7 +348,13 @@ StmtPtr Parser::parseReDim(int line)
     s->preserve = acceptWord(u"preserve");
     do {
         const Token nameTok = cur();
-        expectName();
+        const QString lower = expectName().toLower();
+        // ReDim of a name not declared otherwise declares it.
+        if (!scope_->isGlobal)
+            scope_->redimmed.insert(lower);
+        else if (std::find(unit_->globalNames.begin(), unit_->globalNames.end(), lower) ==
+                 unit_->globalNames.end())
+            unit_->globalNames.push_back(lower);
         DimItem item;
         item.target = makeIdent(nameTok);
         item.isArray = true;
@@ -384,6 +401,11 @@ StmtPtr Parser::parseIf(int line)
         s->branches.emplace_back(std::move(cond), std::move(then));
         if (acceptWord(u"else"))
             s->elseBlock = parseBlock(true);
+        // "If c Then a End If" on one line is accepted as well.
+        if (atWord(u"end") && peek().isWord(u"if")) {
+            advance();
+            advance();
+        }
         if (!cur().is(Tok::Newline) && !cur().is(Tok::End))
             fail(err::ExpectedEndOfStatement);
         return s;

@@ -25,6 +25,7 @@ private:
         ClassDef* cls = nullptr;
         QHash<QString, int> locals;
         QSet<QString> constants;
+        QSet<QString> redimmed; // names a ReDim declares (also under Option Explicit)
         std::vector<IdentExpr*> idents;
         bool isGlobal = false;
         int loops = 0; // For and Do nesting, for Exit checks
@@ -74,6 +75,9 @@ private:
     void parseClassMember(ClassDef& cls);
     void declareLocal(Scope& s, const QString& name, const Token& at);
     void resolveScope(Scope& s);
+    // Sub, Function or Property (with Public / Private) at the top level.
+    bool startsProcedure() const;
+    void parseTopLevelProc();
 
     // expressions (parser_expr.cpp)
     ExprPtr parseExpr();

@@ -29,15 +29,8 @@ std::unique_ptr<CodeUnit> Parser::parseUnit()
         if (cur().is(Tok::End))
             break;
         const Token& t = cur();
-        if (isProcStart(t)) {
-            parseProc(nullptr, true, false);
-        } else if ((t.isWord(u"public") || t.isWord(u"private")) &&
-                   (isProcStart(peek()) || peek().isWord(u"default"))) {
-            const bool isPublic = t.isWord(u"public");
-            advance();
-            if (acceptWord(u"default"))
-                fail(err::Syntax); // only class members can be the default
-            parseProc(nullptr, isPublic, false);
+        if (startsProcedure()) {
+            parseTopLevelProc();
         } else if (t.isWord(u"class")) {
             parseClass();
         } else {
@@ -63,6 +56,27 @@ std::unique_ptr<CodeUnit> Parser::parseUnit()
     for (auto& s : scopes_)
         resolveScope(*s);
     return std::move(unit_);
+}
+
+bool Parser::startsProcedure() const
+{
+    const Token& t = cur();
+    return isProcStart(t) || ((t.isWord(u"public") || t.isWord(u"private")) &&
+                              (isProcStart(peek()) || peek().isWord(u"default")));
+}
+
+void Parser::parseTopLevelProc()
+{
+    Scope* const outer = scope_;
+    bool isPublic = true;
+    if (cur().isWord(u"public") || cur().isWord(u"private")) {
+        isPublic = cur().isWord(u"public");
+        advance();
+        if (acceptWord(u"default"))
+            fail(err::Syntax); // only class members can be the default
+    }
+    parseProc(nullptr, isPublic, false);
+    scope_ = outer;
 }
 
 void Parser::declareLocal(Scope& s, const QString& name, const Token& at)
@@ -138,8 +152,7 @@ void Parser::parseProc(ClassDef* cls, bool isPublic, bool isDefault)
     if ((proc->kind == ProcKind::PropertyLet || proc->kind == ProcKind::PropertySet) &&
         proc->params.empty())
         failAt(err::Syntax, nameTok);
-    if (!cur().is(Tok::Newline) && !cur().is(Tok::Colon))
-        fail(err::ExpectedEndOfStatement);
+    // The body may start on the same line: "Sub s() MsgBox 1 End Sub".
 
     Scope* outer = scope_;
     scope_ = scope.get();
@@ -176,10 +189,7 @@ void Parser::parseProc(ClassDef* cls, bool isPublic, bool isDefault)
             cls->terminate = proc.get();
         cls->procs.push_back(std::move(proc));
     } else {
-        for (const auto& other : unit_->procs) {
-            if (other->lower == proc->lower)
-                failAt(err::NameRedefined, nameTok);
-        }
+        // A procedure defined again replaces the earlier one (the last one wins).
         unit_->procs.push_back(std::move(proc));
     }
 }
@@ -288,7 +298,7 @@ void Parser::resolveScope(Scope& s)
             }
         }
         id->bind = Bind::Dynamic;
-        if (!s.isGlobal && !unit_->optionExplicit) {
+        if (!s.isGlobal && (!unit_->optionExplicit || s.redimmed.contains(id->lower))) {
             auto it = implicit.find(id->lower);
             if (it == implicit.end())
                 it = implicit.insert(id->lower, s.proc->localCount++);

@@ -173,16 +173,18 @@ ExprPtr Parser::parseIntDiv()
 
 ExprPtr Parser::parseMultiplicative()
 {
-    ExprPtr e = parseUnary();
+    ExprPtr e = parsePower();
     while (cur().isOp(u"*") || cur().isOp(u"/")) {
         const BinOp op = cur().isOp(u"*") ? BinOp::Mul : BinOp::Div;
         const int line = cur().line;
         advance();
-        e = binary(line, op, std::move(e), parseUnary());
+        e = binary(line, op, std::move(e), parsePower());
     }
     return e;
 }
 
+// A sign binds more tightly than "^", as the engine evaluates it: -3 ^ 2 is 9 and
+// 2 ^ -1 is 0.5 (the language reference's table says otherwise).
 ExprPtr Parser::parseUnary()
 {
     if (cur().isOp(u"-") || cur().isOp(u"+")) {
@@ -202,26 +204,17 @@ ExprPtr Parser::parseUnary()
         return std::make_unique<UnaryExpr>(line, neg ? UnaryExpr::Neg : UnaryExpr::Plus,
                                            std::move(operand));
     }
-    return parsePower();
+    return parsePostfix();
 }
 
+// "^" groups from the left: 2 ^ 3 ^ 2 is 64.
 ExprPtr Parser::parsePower()
 {
-    ExprPtr e = parsePostfix();
+    ExprPtr e = parseUnary();
     while (cur().isOp(u"^")) {
         const int line = cur().line;
         advance();
-        ExprPtr rhs;
-        if (cur().isOp(u"-") || cur().isOp(u"+")) {
-            const bool neg = cur().isOp(u"-");
-            const int l2 = cur().line;
-            advance();
-            rhs = std::make_unique<UnaryExpr>(l2, neg ? UnaryExpr::Neg : UnaryExpr::Plus,
-                                              parsePostfix());
-        } else {
-            rhs = parsePostfix();
-        }
-        e = binary(line, BinOp::Pow, std::move(e), std::move(rhs));
+        e = binary(line, BinOp::Pow, std::move(e), parseUnary());
     }
     return e;
 }

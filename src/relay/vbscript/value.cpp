@@ -101,6 +101,18 @@ Value& ArrayData::at(std::span<const std::int32_t> indices)
     return items[offset];
 }
 
+bool ArrayData::contains(std::span<const std::int32_t> indices) const
+{
+    if (indices.size() != dims.size())
+        return false;
+    for (std::size_t k = 0; k < dims.size(); ++k) {
+        const std::int64_t rel = static_cast<std::int64_t>(indices[k]) - dims[k].lower;
+        if (rel < 0 || rel >= dims[k].count)
+            return false;
+    }
+    return true;
+}
+
 void ArrayData::resizePreserving(std::span<const std::int32_t> uppers)
 {
     if (uppers.size() != dims.size())

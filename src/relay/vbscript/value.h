@@ -138,6 +138,8 @@ public:
     std::int64_t rawCurrency() const { return c_; }
     bool rawBool() const { return l_ != 0; }
     const QString& str() const { return s_; }
+    // The text of a String value, to change in place (the caller knows the type).
+    QString& mutableStr() { return s_; }
     const std::shared_ptr<Object>& obj() const { return o_; }
     const std::shared_ptr<ArrayData>& arr() const { return a_; }
     // The array for writing: copied first when another value shares it.
@@ -245,6 +247,8 @@ struct ArrayData {
     static std::shared_ptr<ArrayData> fromList(std::vector<Value> items);
     // The element at the indices; error 9 when outside the bounds.
     Value& at(std::span<const std::int32_t> indices);
+    // True when the indices name an element.
+    bool contains(std::span<const std::int32_t> indices) const;
     // ReDim Preserve: only the last dimension may change its size.
     void resizePreserving(std::span<const std::int32_t> uppers);
 };

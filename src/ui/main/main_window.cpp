@@ -3,12 +3,20 @@
 #include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
+#include "reports/quick_report_dialog.h"
+#include "reports/rate_window.h"
+#include "reports/report_window.h"
 #include "right_panel_window.h"
 #include "shell_services_window.h"
 #include "status_panels_window.h"
 #include "usb_status_window.h"
 
 #include "reports/curve_window.h"
+#include "relay/jdq_ctrl_window.h"
+#include "relay/relay_control.h"
+#include "relay/relay_sender.h"
+#include "relay/relay_texts.h"
+#include "relay/script_ui_dialog.h"
 #include "shell/document_launcher.h"
 #include "shell/msg_show_window.h"
 #include "shell/my_tip_window.h"
@@ -124,6 +132,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
     thermal_ = makeThermalMonitor();
     buildCommands();
     buildMenus();
+    buildRelayControl();
     resize(1024, 740);
 }
 
@@ -216,6 +225,16 @@ void FrmMain::buildCommands()
     commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
     commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
     commands_->setAction(C::AlarmSettings, [this] { openAlarmSettings(); });
+    commands_->setAction(C::RelayControl, [this] { openRelayWindow(); });
+    commands_->setAction(C::StationReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, false); });
+    commands_->setAction(C::AllStationsReport,
+                         [this] { showTemperatureReport(this, clock_, ctx_, table_, true); });
+    commands_->setAction(C::DailyRate, [this] { showDailyRate(this, clock_, ctx_, table_); });
+    commands_->setAction(C::QuickReport, [this] {
+        showQuickReport(this, clock_, ctx_, table_,
+                        [this](int slot) { return model_.station(slot).popupCaption; });
+    });
     commands_->setAction(C::ThermalRules, [this] { openThermalRules(); });
 }
 
@@ -289,9 +308,7 @@ void FrmMain::applySettings()
     model_.setWebLabelText(settings_.webLabel);
     model_.setWebMenuChecked(settings_.webChecked);
     right_->setRelayText(settings_.relayLabel);
-    // The stop button belongs to relay control, which is not part of this
-    // program yet: it stays disabled until that window exists.
-    right_->setStopRelaysEnabled(false);
+    relay_->load();
     right_->setAlarmText(settings_.alarmLabel);
     right_->setIntervalText(settings_.intervalCaption);
     model_.setIntervalCaption(settings_.intervalCaption);
@@ -561,4 +578,60 @@ void FrmMain::openOnlineUpdate()
     FrmUpdate dialog(clock_, ctx_, *network_, UpdateSource::standard(),
                      {v.major, v.minor, v.revision}, this);
     dialog.exec();
+}
+
+void FrmMain::buildRelayControl()
+{
+    relaySender_ = std::make_unique<AcquisitionRelaySender>(*acquisition_);
+    RelayControl::Screen screen;
+    screen.stations = [this] {
+        std::vector<ShownStation> shown;
+        for (int slot : table_.presentSlots()) {
+            shown.push_back({QString::number(table_.record(slot)->number()),
+                             model_.station(slot).popupCaption});
+        }
+        return shown;
+    };
+    screen.statusText = [this] { return model_.statusText(); };
+    screen.setStatusText = [this](const QString& text) { model_.setStatusText(text); };
+    screen.setLabel = [this](const QString& text) { right_->setRelayText(text); };
+    screen.setOn = [this](bool on) {
+        settings_.relayOn = on;
+        actions_[MainCommand::RelayControl]->setChecked(on);
+        right_->setStopRelaysEnabled(on);
+    };
+    scriptUi_ = std::make_unique<ScriptUiDialogs>(this);
+    screen.scriptUi = scriptUi_.get();
+    relay_ = std::make_unique<RelayControl>(clock_, ctx_, *relaySender_, std::move(screen));
+    connect(right_, &RightPanel::stopRelaysClicked, this, [this] { relay_->StopRelayControl(); });
+    connect(right_, &RightPanel::relayLabelClicked, this, &FrmMain::relayLabelClicked);
+}
+
+void FrmMain::AutoRunRelays()
+{
+    relay_->AutoRunRelays();
+}
+
+void FrmMain::openRelayWindow()
+{
+    FrmJdqCtrl window(clock_, ctx_, relay_->openConsole(), this);
+    if (relayWindowOpened)
+        relayWindowOpened(&window);
+    window.exec();
+}
+
+void FrmMain::relayLabelClicked()
+{
+    openRelayWindow();
+    if (!relay_->on())
+        return;
+    showMessage(relay_texts::stationOneSensors(), QString());
+    for (int slot : table_.presentSlots()) {
+        if (table_.record(slot)->number() != 1)
+            continue;
+        table_.setSelectedSlot(slot);
+        model_.setPanelText(2, QString::number(slot));
+        runCommand(MainCommand::StationParameters);
+        return;
+    }
 }

@@ -22,6 +22,9 @@
 class FrmMyTip;
 class FrmSetup;
 class QDialog;
+class RelayControl;
+class ScriptUiDialogs;
+class AcquisitionRelaySender;
 class FrmUsb;
 class MainShellServices;
 class MapCanvas;
@@ -68,7 +71,7 @@ public:
     bool CheckRight(int right) override;
     void showMessage(const QString& text, const QString& title) override;
     void PlayWav(const QString& filePath) override;
-    void AutoRunRelays() override {}
+    void AutoRunRelays() override;
     void ResetSoft() override;
     void PublishReading(const QString& record) override;
     QString ChkConnect() override;
@@ -95,6 +98,9 @@ public:
     QMenu* queryMenu() const { return queryMenu_; }
     QAction* factoryMenu() const { return factoryMenu_; }
     QAction* action(MainCommand command) const;
+    RelayControl& relayControl() { return *relay_; }
+    // The relay window while it is open (for tests), else null.
+    std::function<void(QDialog*)> relayWindowOpened;
     const QString& LoginPassword() const { return loginPassword_; }
     int theOcx_Index() const { return table_.selectedSlot(); }
     const MainScreenSettings& openedSettings() const { return settings_; }
@@ -141,6 +147,10 @@ private:
     void openUserRights();
     void openWebConsole();
     void openOnlineUpdate();
+    // Relay control: the relay window (modal), the stop button, the main-screen state.
+    void buildRelayControl();
+    void openRelayWindow();
+    void relayLabelClicked();
     std::unique_ptr<ThermalMonitor> makeThermalMonitor();
 
     Clock& clock_;
@@ -155,6 +165,9 @@ private:
     std::unique_ptr<MainCommands> commands_;
     std::unique_ptr<SystemNetwork> network_;
     std::unique_ptr<WebPublisher> publisher_;
+    std::unique_ptr<AcquisitionRelaySender> relaySender_;
+    std::unique_ptr<RelayControl> relay_;
+    std::unique_ptr<ScriptUiDialogs> scriptUi_;
     std::unique_ptr<ThermalMonitor> thermal_;
     MainScreenSettings settings_;
 
