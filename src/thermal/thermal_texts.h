@@ -61,3 +61,40 @@ inline QString stationSuffix() { return u8("#站点"); }
 inline QString alarmMarkTip() { return u8("有报警内容"); }
 
 } // namespace thermal_texts
+
+namespace thermal_texts {
+
+// The "温控评估" report.
+inline QString assessmentEntry() { return u8("温控评估"); }
+inline QString assessmentTitle() { return u8("温控评估"); }
+inline QString assessmentPour() { return u8("浇筑分区："); }
+inline QString assessmentRules() { return u8("温控规则："); }
+inline QString assessmentPlaced() { return u8("浇筑时间："); }
+inline QString assessmentMade() { return u8("评估时间："); }
+inline QString assessmentExport() { return u8("导出"); }
+inline QString assessmentPrint() { return u8("打印"); }
+inline QString assessmentNoPours() { return u8("尚未设置温控分区。"); }
+inline QString assessmentExported() { return u8("温控评估已导出到："); }
+inline QString assessmentExportFailed() { return u8("温控评估未能导出："); }
+inline QString assessmentPrintFailed() { return u8("打印机未能启动。"); }
+inline QString assessmentFile() { return u8("报表/温控评估.xlsx"); }
+inline QString colStation() { return u8("站点"); }
+inline QString colPeak() { return u8("峰值温度(℃)"); }
+inline QString colPeakAt() { return u8("峰值时间"); }
+inline QString colCoreSurface() { return u8("最大里表温差(℃)"); }
+inline QString colCooling() { return u8("最大降温速率(℃/d)"); }
+inline QString colSurfaceAir() { return u8("最大表面与大气温差(℃)"); }
+inline QString colMaturity() { return u8("成熟度(℃·h)"); }
+inline QString colAge() { return u8("等效龄期(h)"); }
+inline QString colStrength() { return u8("估计强度(MPa，估计值)"); }
+inline QString colGaps() { return u8("数据中断(>2h)"); }
+inline QString breachesCaption() { return u8("超限记录"); }
+inline QString colRule() { return u8("规则"); }
+inline QString colFrom() { return u8("开始"); }
+inline QString colTo() { return u8("结束"); }
+inline QString colWorst() { return u8("最大值"); }
+inline QString colLimit() { return u8("限值"); }
+inline QString ongoing() { return u8("持续中"); }
+inline QString noBreaches() { return u8("无超限"); }
+
+} // namespace thermal_texts

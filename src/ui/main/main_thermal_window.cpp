@@ -4,6 +4,7 @@
 
 #include "common/traffic_log.h"
 #include "thermal/pour_settings_dialog.h"
+#include "thermal/thermal_assessment_window.h"
 #include "thermal/thermal_monitor.h"
 
 std::unique_ptr<ThermalMonitor> FrmMain::makeThermalMonitor()
@@ -27,4 +28,14 @@ void FrmMain::openThermalRules()
         runDialog(dialog);
     else
         dialog.exec();
+}
+
+void FrmMain::openThermalAssessment()
+{
+    ThermalAssessmentWindow window(clock_, ctx_, this);
+    window.messageBox = messageBox;
+    if (runDialog)
+        runDialog(window);
+    else
+        window.exec();
 }

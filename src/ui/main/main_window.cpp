@@ -236,6 +236,7 @@ void FrmMain::buildCommands()
                         [this](int slot) { return model_.station(slot).popupCaption; });
     });
     commands_->setAction(C::ThermalRules, [this] { openThermalRules(); });
+    commands_->setAction(C::ThermalAssessment, [this] { openThermalAssessment(); });
 }
 
 void FrmMain::buildMenus()

@@ -115,6 +115,8 @@ public:
     void openAlarmSettings();
     // The pours and their thermal rules; the watch recomputes after a save.
     void openThermalRules();
+    // "温控评估" of the pours over the stored history.
+    void openThermalAssessment();
     ThermalMonitor& thermal() { return *thermal_; }
     // Settings, stations and picture read again (after the layout editor).
     void reloadSite();

@@ -38,6 +38,7 @@ const std::vector<MenuDefinition>& mainMenus()
           entry(C::StationCurve, "本站实测温度曲线"), entry(C::StationReport, "温度报表"),
           entry(C::DailyRate, "每日温变速率"), entry(C::AllStationsReport, "所有站点报表"),
           entry(C::LayerSurface, "同层曲面图"), entry(C::StationSummary, "查看各站主要配置"),
+          entry(C::ThermalAssessment, "温控评估"),
           entry(C::UsbLineQuery, "查询USB适配线")}},
         {QStringLiteral("适配器"),
          {entry(C::AdapterClockCheck, "检查适配器内的时钟"),

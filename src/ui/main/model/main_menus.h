@@ -56,6 +56,8 @@ enum class MainCommand {
     FactoryMode,
     // 设置(&S): thermal control of the pours
     ThermalRules,
+    // 查询(&A): the thermal assessment of the pours
+    ThermalAssessment,
 };
 
 struct MenuEntry {
