@@ -67,7 +67,7 @@ Sheet assessmentSheet(const ThermalEvaluator& evaluator, int pour, const QDateTi
         s.wrap = true;
         s.horizontal = CellStyle::HAlign::Centre;
     });
-    sheet.setRowHeight(row, 30);
+    sheet.setRowHeight(row, 45);
     const std::optional<StrengthFit> fit = fitStrength(p.config.calibration);
     for (const PourStation& ps : p.stations) {
         const StationFigures* f = evaluator.figures(pour, ps.station);
@@ -124,7 +124,7 @@ Sheet assessmentSheet(const ThermalEvaluator& evaluator, int pour, const QDateTi
     }
     sheet.setGrid({{headingRow, 1}, {row, 6}});
     (void)breachTop;
-    const double widths[kColumns] = {7, 11, 19, 12, 12, 14, 12, 11, 14, 10};
+    const double widths[kColumns] = {7, 15, 21, 13, 13, 14, 12, 11, 17, 11};
     for (int c = 0; c < kColumns; ++c)
         sheet.setColumnWidth(c + 1, widths[c]);
     sheet.setPrintArea({{1, 1}, {row, kColumns}});

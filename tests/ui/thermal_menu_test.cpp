@@ -3,7 +3,11 @@
 #include "storage/store_files.h"
 #include "thermal/pour.h"
 #include "thermal/pour_settings_dialog.h"
+#include "thermal/thermal_assessment_window.h"
 #include "thermal/thermal_monitor.h"
+
+#include <QFileInfo>
+#include <QPrinter>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,6 +95,37 @@ TEST_F(MainScreenTest, OnTheDemoSiteABreachShowsOnTheMapAndInTheLog)
     EXPECT_EQ(log.count(QString::fromUtf8("温控超限，演示分区，1#站点，最高温度")), 1) << log.toStdString();
     window->alarmMarkHovered(slot);
     keepScreenshot(window.get(), QStringLiteral("thermal_breach_map.png"));
+
+    // The assessment of the pour: shown, exported and printed to PDF.
+    const QString pdf = home.path(QStringLiteral("assessment.pdf"));
+    QString exported;
+    bool printed = false;
+    window->runDialog = [&](QDialog& d) {
+        auto* assessment = qobject_cast<ThermalAssessmentWindow*>(&d);
+        if (!assessment)
+            return 0;
+        EXPECT_EQ(assessment->windowTitle(), QString::fromUtf8("温控评估"));
+        EXPECT_EQ(assessment->pourBox()->currentText(), QString::fromUtf8("演示分区"));
+        assessment->openFile = [](const QString&) { return true; };
+        assessment->choosePrinter = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        keepScreenshot(assessment, QStringLiteral("thermal_assessment.png"));
+        exported = assessment->exportClicked();
+        printed = assessment->printClicked();
+        return 0;
+    };
+    QAction* entry = window->action(MainCommand::ThermalAssessment);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString::fromUtf8("温控评估"));
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(exported, home.path(QString::fromUtf8("报表/温控评估.xlsx")));
+    EXPECT_GT(QFileInfo(exported).size(), 0);
+    EXPECT_TRUE(printed);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 } // namespace
