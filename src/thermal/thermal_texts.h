@@ -98,3 +98,9 @@ inline QString ongoing() { return u8("持续中"); }
 inline QString noBreaches() { return u8("无超限"); }
 
 } // namespace thermal_texts
+
+namespace thermal_texts {
+// Limit lines of the temperature curve.
+inline QString maximumLine() { return u8("最高温度限值"); }
+inline QString riseLine() { return u8("温升限值"); }
+} // namespace thermal_texts

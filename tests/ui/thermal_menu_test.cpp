@@ -3,6 +3,8 @@
 #include "storage/store_files.h"
 #include "thermal/pour.h"
 #include "thermal/pour_settings_dialog.h"
+#include "reports/curve_chart.h"
+#include "reports/curve_window.h"
 #include "thermal/thermal_assessment_window.h"
 #include "thermal/thermal_monitor.h"
 
@@ -126,6 +128,25 @@ TEST_F(MainScreenTest, OnTheDemoSiteABreachShowsOnTheMapAndInTheLog)
     EXPECT_GT(QFileInfo(exported).size(), 0);
     EXPECT_TRUE(printed);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // The station's curve carries the pour's maximum as a red line.
+    window->runDialog = nullptr;
+    window->stationTable().setSelectedSlot(slot);
+    window->action(MainCommand::StationCurve)->trigger();
+    auto* curves = window->findChild<CurveWindow*>();
+    ASSERT_NE(curves, nullptr);
+    idle(1000);
+    ASSERT_NE(curves->chart(), nullptr);
+    ASSERT_EQ(curves->chart()->limitLines().size(), 1u);
+    EXPECT_EQ(curves->chart()->limitLines()[0],
+              (CurveLimitLine{5.0, QString::fromUtf8("演示分区 最高温度限值 5.0℃")}));
+    const QImage picture = curves->chart()->image();
+    const int y = static_cast<int>(curves->chart()->geometry().yOf(5.0) / 15);
+    int red = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        red += picture.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 20);
+    keepScreenshot(curves, QStringLiteral("thermal_curve_limits.png"));
 }
 
 } // namespace

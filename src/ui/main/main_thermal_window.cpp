@@ -3,12 +3,15 @@
 #include "main_window.h"
 
 #include "common/traffic_log.h"
+#include "thermal/curve_limits.h"
 #include "thermal/pour_settings_dialog.h"
 #include "thermal/thermal_assessment_window.h"
 #include "thermal/thermal_monitor.h"
 
 std::unique_ptr<ThermalMonitor> FrmMain::makeThermalMonitor()
 {
+    // The curve window draws the limits of the station's pours.
+    curveLimitSource() = thermalLimitLines;
     return std::make_unique<ThermalMonitor>(
         ctx_, model_, [this](int station) { return table_.slotOfStation(station); },
         [this](const QStringList& items) { WriteTrafficLog(ctx_, items); });
