@@ -120,6 +120,12 @@ void ThermalMonitor::onStored(const MeasurementRow& row)
     showStation(station);
 }
 
+void ThermalMonitor::showAll()
+{
+    for (int station = 1; station <= 255; ++station)
+        showStation(station);
+}
+
 void ThermalMonitor::showStation(int station)
 {
     const int slot = slotOf_ ? slotOf_(station) : 0;

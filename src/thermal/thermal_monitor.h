@@ -38,6 +38,9 @@ public:
     bool reload();
     // One reading just stored.
     void onStored(const MeasurementRow& row);
+    // Shows the active breaches of every station again (after the stations
+    // were loaded anew and their slots may have moved).
+    void showAll();
 
     const ThermalEvaluator& evaluator() const { return *evaluator_; }
 

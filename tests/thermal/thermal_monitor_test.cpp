@@ -160,3 +160,18 @@ TEST(PourStore, StationListsAndDefaultsFromTheSite)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MonitorFixture, StationsLoadedAnewShowTheirBreachesAgain)
+{
+    ASSERT_TRUE(monitor->reload());
+    monitor->onStored(row(0, "60", "30"));
+    ASSERT_FALSE(model.station(3).thermalTag.isEmpty());
+    model.resetStations(3); // the map is rebuilt: every view starts empty
+    EXPECT_TRUE(model.station(3).thermalTag.isEmpty());
+    monitor->showAll();
+    EXPECT_EQ(model.station(3).thermalTag, QString::fromUtf8("里表温差 30.0℃ > 25.0℃"));
+}
+
+} // namespace
