@@ -4,6 +4,7 @@
 #include "reports/sheet_painter.h"
 #include "reports/sheet_show.h"
 #include "reports/sheet_xlsx_file.h"
+#include "thermal/maturity_chart.h"
 #include "thermal/thermal_assessment.h"
 #include "thermal/thermal_texts.h"
 
@@ -54,8 +55,16 @@ ThermalAssessmentWindow::ThermalAssessmentWindow(Clock& clock, const AppContext&
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("picSheet"));
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    maturity_ = new QLabel(this);
+    maturity_->setObjectName(QStringLiteral("picMaturity"));
+    maturity_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* pictures = new QWidget(this);
+    auto* stack = new QVBoxLayout(pictures);
+    stack->addWidget(picture_);
+    stack->addWidget(maturity_);
+    stack->addStretch();
     auto* scroll = new QScrollArea(this);
-    scroll->setWidget(picture_);
+    scroll->setWidget(pictures);
     scroll->setWidgetResizable(true);
     scroll->setBackgroundRole(QPalette::Base);
     auto* layout = new QVBoxLayout(this);
@@ -88,6 +97,7 @@ void ThermalAssessmentWindow::showPour(int pour)
 {
     sheet_ = assessmentSheet(*evaluator_, pour, clock_.now());
     picture_->setPixmap(QPixmap::fromImage(sheetRangeImage(sheet_, assessmentRange(sheet_))));
+    maturity_->setPixmap(QPixmap::fromImage(maturityChart(*evaluator_, pour, QSize(900, 320))));
 }
 
 QString ThermalAssessmentWindow::exportClicked()

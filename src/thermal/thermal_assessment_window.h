@@ -46,4 +46,5 @@ private:
     Sheet sheet_;
     QComboBox* pour_ = nullptr;
     QLabel* picture_ = nullptr;
+    QLabel* maturity_ = nullptr; // the maturity curves of the pour
 };

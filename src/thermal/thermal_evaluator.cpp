@@ -182,6 +182,9 @@ void ThermalEvaluator::evaluate(Member& m, qint64 at, const SensorValues& values
 
     if (core) {
         f.coreMaturity.add(at, *core);
+        f.lastCoreAt = at;
+        if (f.maturitySeries.empty() || at - f.maturitySeries.back().first >= 3600)
+            f.maturitySeries.emplace_back(at, f.coreMaturity.temperatureTimeFactor());
         if (!m.placement)
             m.placement = core;
         f.current[static_cast<int>(ThermalRule::Rise)] = *core - *m.placement;

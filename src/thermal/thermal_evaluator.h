@@ -61,6 +61,10 @@ struct StationFigures {
     qint64 maxSurfaceAirAt = 0;
     std::vector<BreachEpisode> episodes;
     MaturityAccumulator coreMaturity;
+    // The core's temperature-time factor (°C·h) over time, one point an hour
+    // at most: the maturity curve.
+    std::vector<std::pair<qint64, double>> maturitySeries;
+    qint64 lastCoreAt = 0; // time of the latest core reading
     // The current values of the rules (none when not computable now).
     std::array<std::optional<double>, kThermalRuleCount> current;
 };

@@ -104,3 +104,7 @@ namespace thermal_texts {
 inline QString maximumLine() { return u8("最高温度限值"); }
 inline QString riseLine() { return u8("温升限值"); }
 } // namespace thermal_texts
+
+namespace thermal_texts {
+inline QString maturityChartTitle() { return u8("成熟度曲线（℃·h）"); }
+} // namespace thermal_texts

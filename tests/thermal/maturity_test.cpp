@@ -140,3 +140,30 @@ TEST(Maturity, MyIdTimes)
 }
 
 } // namespace
+
+#include "thermal_fixture.h"
+
+namespace {
+
+TEST(Maturity, CurveOfThePourIsHourlyAndEndsAtTheCurrentFactor)
+{
+    SimulatedPour sim(40.0);
+    const auto samples = sim.read(3 * 48 + 1); // three days, the last on the hour
+    ThermalEvaluator evaluator({sim.pour(3, RuleSetId::Gb50496)});
+    MaturityAccumulator alone;
+    for (const auto& s : samples) {
+        evaluator.add(3, s.seconds, s.values);
+        alone.add(s.seconds, *s.values[0]);
+    }
+    const StationFigures* f = evaluator.figures(0, 3);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->maturitySeries.size(), 73u); // one point an hour, both ends included
+    for (size_t i = 1; i < f->maturitySeries.size(); ++i) {
+        EXPECT_EQ(f->maturitySeries[i].first - f->maturitySeries[i - 1].first, 3600);
+        EXPECT_GT(f->maturitySeries[i].second, f->maturitySeries[i - 1].second);
+    }
+    EXPECT_DOUBLE_EQ(f->maturitySeries.back().second, alone.temperatureTimeFactor());
+    EXPECT_DOUBLE_EQ(f->coreMaturity.equivalentAgeHours(), alone.equivalentAgeHours());
+}
+
+} // namespace

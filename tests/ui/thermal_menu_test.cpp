@@ -9,6 +9,7 @@
 #include "thermal/thermal_monitor.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
 
 #include <QComboBox>
@@ -114,6 +115,8 @@ TEST_F(MainScreenTest, OnTheDemoSiteABreachShowsOnTheMapAndInTheLog)
             printer.setOutputFileName(pdf);
             return true;
         };
+        auto* maturity = assessment->findChild<QLabel*>(QStringLiteral("picMaturity"));
+        EXPECT_TRUE(maturity && !maturity->pixmap().isNull());
         keepScreenshot(assessment, QStringLiteral("thermal_assessment.png"));
         exported = assessment->exportClicked();
         printed = assessment->printClicked();
