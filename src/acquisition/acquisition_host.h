@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct MeasurementRow;
+
 // What the acquisition needs from the main window: rights, message boxes,
 // sounds and the hooks into other subsystems. The main window implements it;
 // tests answer it with a fake. Nothing here is called from inside a device
@@ -35,6 +37,9 @@ public:
     // The internet-connection check of web publishing; a text containing
     // "127.0.0.1" means the PC has no connection.
     virtual QString ChkConnect() = 0;
+
+    // A reading has just been stored (thermal control watches it).
+    virtual void readingStored(const MeasurementRow& row) { (void)row; }
 
     // View upkeep of every one-second tick: the map picture is made at least
     // as large as its frame.

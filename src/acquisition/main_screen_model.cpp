@@ -205,6 +205,22 @@ void MainScreenModel::setPopupTag(int slot, const QString& tag)
     changeStation(slot, [&](StationView& view) { view.popupTag = tag; });
 }
 
+void MainScreenModel::setThermalTag(int slot, const QString& tag)
+{
+    changeStation(slot, [&](StationView& view) { view.thermalTag = tag; });
+}
+
+QString MainScreenModel::alarmTexts(int slot) const
+{
+    const StationView& view = station(slot);
+    QStringList texts;
+    if (!view.popupTag.isEmpty())
+        texts << view.popupTag;
+    if (!view.thermalTag.isEmpty())
+        texts << view.thermalTag;
+    return texts.join(QStringLiteral("\r\n"));
+}
+
 void MainScreenModel::setAlarmMark(int slot, bool visible, int picture, const QString& toolTip)
 {
     changeStation(slot, [&](StationView& view) {

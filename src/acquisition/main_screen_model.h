@@ -34,6 +34,7 @@ public:
         bool alarmMarkVisible = false; // `ImgJing`
         int alarmMarkPicture = 0;      // picture 0 or 1 of the two-picture set `ImgMove`
         QString alarmMarkToolTip;      // "有报警内容" while visible
+        QString thermalTag;            // active thermal-control breaches; "" = none
         bool operator==(const StationView&) const = default;
     };
 
@@ -128,6 +129,10 @@ public:
     void setPopupColour(int slot, const QColor& colour);
     void setPopupTag(int slot, const QString& tag);
     void setAlarmMark(int slot, bool visible, int picture, const QString& toolTip);
+    void setThermalTag(int slot, const QString& tag);
+    // The alarm texts of a slot shown by its alarm mark: the temperature-
+    // difference alarm, then the thermal-control breaches.
+    QString alarmTexts(int slot) const;
 
 signals:
     // Any of the non-station texts, colours or flags changed.

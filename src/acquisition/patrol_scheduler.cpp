@@ -211,7 +211,8 @@ void PatrolScheduler::FlashTimer()
 
     flashPhase_ = 1 - flashPhase_;
     for (int slot = 1; slot <= ctx_.model.slotCount(); ++slot) {
-        if (!ctx_.model.station(slot).popupTag.isEmpty())
+        if (!ctx_.model.station(slot).popupTag.isEmpty() ||
+            !ctx_.model.station(slot).thermalTag.isEmpty())
             ctx_.model.setAlarmMark(slot, true, flashPhase_, u8("有报警内容"));
         else
             ctx_.model.setAlarmMark(slot, false, ctx_.model.station(slot).alarmMarkPicture,

@@ -50,8 +50,11 @@ void ReadingRecorder::store(const Reading& stored, const QString& collectorId,
                             const QString& stationNumber)
 {
     const QDateTime now = ctx_.clock.now();
-    // A reading the store refuses is kept and written later (see ReadingSaver).
-    ctx_.saver.save(measurementRowAt(now, collectorId, stationNumber, stored), now);
+    const MeasurementRow row = measurementRowAt(now, collectorId, stationNumber, stored);
+    // A reading the store refuses is kept and written later (see ReadingSaver);
+    // the thermal rules see it now either way.
+    ctx_.saver.save(row, now);
+    ctx_.host.readingStored(row);
 
     if (leadingNumber(readSetting(ctx_.app, keys::Send2WebYN)) == 0) {
         ctx_.model.setWebLabelText(QString::fromUtf8("未启用数据上网功能"));

@@ -12,6 +12,12 @@ CurveMarks& curveMarks()
     return marks;
 }
 
+CurveLimitSource& curveLimitSource()
+{
+    static CurveLimitSource source;
+    return source;
+}
+
 CurveChart::CurveChart(CurveRequest& request)
     : geometry_(curveGeometry(request)), cells_(geometry_)
 {
@@ -34,6 +40,8 @@ CurveChart CurveChart::load(const AppContext& context, CurveRequest& request, Cu
         return chart;
     }
     chart.finish(marks);
+    if (curveLimitSource())
+        chart.limits_ = curveLimitSource()(context, chart.geometry_.station);
     return chart;
 }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class AppContext;
@@ -20,6 +21,17 @@ struct CurveMarks {
 };
 // The marks of the running program.
 CurveMarks& curveMarks();
+
+// A horizontal line at a temperature limit, drawn across the chart with its
+// caption (the limits of the station's thermal control).
+struct CurveLimitLine {
+    double celsius = 0;
+    QString caption;
+    bool operator==(const CurveLimitLine&) const = default;
+};
+// Where a chart gets the limit lines of a station; none when unset.
+using CurveLimitSource = std::function<std::vector<CurveLimitLine>(const AppContext&, int station)>;
+CurveLimitSource& curveLimitSource();
 
 // The temperature chart of one station: the frame with its scales, time axis,
 // legend and title, and one curve per sensor from the stored readings.
@@ -46,6 +58,8 @@ public:
     bool hasReadings() const { return cells_.hasReadings(); }
     int lastReadingX() const { return lastReadingX_; }
     int surfaceWidth() const { return geometry_.surfaceWidth(); }
+    const std::vector<CurveLimitLine>& limitLines() const { return limits_; }
+    void setLimitLines(std::vector<CurveLimitLine> lines) { limits_ = std::move(lines); }
 
     // Draws the part of the chart between x = fromX and x = toX (twips) onto
     // a painter already set up in twips; the surface is cleared to white
@@ -66,4 +80,5 @@ private:
     CurveCells cells_;
     QString result_;
     int lastReadingX_ = 0;
+    std::vector<CurveLimitLine> limits_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,7 +67,19 @@ void CurvePainter::paint(const CurveChart& chart)
     if (g_.withLegend)
         legend();
     curves(chart);
+    limitLines(chart);
     p_.restore();
+}
+
+void CurvePainter::limitLines(const CurveChart& chart)
+{
+    for (const CurveLimitLine& limit : chart.limitLines()) {
+        const double y = g_.yOf(limit.celsius);
+        p_.setPen(QPen(QColor(255, 0, 0), 2 * kPixel, Qt::DashLine, Qt::FlatCap));
+        p_.drawLine(QPointF(std::max<double>(g_.x0, fromX_), y), QPointF(std::min<double>(g_.xR, toX_), y));
+        p_.setPen(QColor(255, 0, 0));
+        p_.drawText(QPointF(g_.x0 + 100, y - 40), limit.caption);
+    }
 }
 
 void CurvePainter::line(double x1, double y1, double x2, double y2, const QColor& colour,

@@ -28,6 +28,7 @@ private:
     void axisCaption();
     void legend();
     void curves(const CurveChart& chart);
+    void limitLines(const CurveChart& chart);
     void curve(const std::vector<int>& values, int lastCell, const QColor& colour);
 
     // Prints a text with its top left corner at (x, top).

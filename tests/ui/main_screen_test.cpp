@@ -78,14 +78,15 @@ TEST_F(MainScreenTest, MenusShowTheirEntriesWithOnlyTheAvailableOnesEnabled)
         actionTexts(window->queryMenu()->actions()),
         (QStringList{"本站站点参数配置", "本站报警参数配置", "本站立即查询", "立即查询所有站点",
                      "获取本站现场备份数据", "本站实测温度曲线", "温度报表", "每日温变速率",
-                     "所有站点报表", "同层曲面图", "查看各站主要配置", "查询USB适配线"}));
+                     "所有站点报表", "同层曲面图", "查看各站主要配置", "温控评估", "查询USB适配线"}));
     using C = MainCommand;
     for (C c :
          {C::UserRights, C::ExitProgram, C::QueryStation, C::QueryAllStations, C::StationSummary,
           C::UsbLineQuery, C::AdapterClockCheck, C::AdapterClockSet, C::AdapterCheck,
           C::DataMaintenance, C::BackupRetrieval, C::AutoBackup, C::LayoutEditor,
           C::SystemParameters, C::AlarmSettings, C::StationParameters, C::StationCurve,
-          C::StationReport, C::AllStationsReport, C::DailyRate, C::QuickReport})
+          C::StationReport, C::AllStationsReport, C::DailyRate, C::QuickReport,
+          C::ThermalRules, C::ThermalAssessment})
         EXPECT_TRUE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();
     for (C c : {C::StationAlarmParameters, C::LayerSurface, C::UsbDiskPlan})
         EXPECT_FALSE(window->action(c)->isEnabled()) << window->action(c)->text().toStdString();

@@ -6,6 +6,7 @@
 #include "right_panel_window.h"
 
 #include "setup/station_caller.h"
+#include "thermal/thermal_monitor.h"
 #include "ui/dialogs/alarm_threshold_dialog.h"
 #include "ui/dialogs/picture_set_dialog.h"
 #include "ui/dialogs/station_parameters_dialog.h"
@@ -51,6 +52,7 @@ void FrmMain::reloadSite()
 {
     applySettings();
     loadStations();
+    thermal_->showAll();
     loadPicture();
     layoutAreas();
 }

@@ -34,6 +34,7 @@
 #include "storage/data_maintenance_window.h"
 #include "setup/picture_file.h"
 #include "storage/measurement_store.h"
+#include "thermal/thermal_monitor.h"
 #include "ui/dialogs/map_scroll_window.h"
 #include "ui/main/model/main_screen_texts.h"
 #include "ui/main/model/map_geometry.h"
@@ -130,6 +131,7 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
             [this] { runCommand(MainCommand::WebConsole); });
 
     shell_ = new MainShellServices(*this, clock_, ctx_, link_);
+    thermal_ = makeThermalMonitor();
     buildCommands();
     buildMenus();
     buildRelayControl();
@@ -235,6 +237,8 @@ void FrmMain::buildCommands()
         showQuickReport(this, clock_, ctx_, table_,
                         [this](int slot) { return model_.station(slot).popupCaption; });
     });
+    commands_->setAction(C::ThermalRules, [this] { openThermalRules(); });
+    commands_->setAction(C::ThermalAssessment, [this] { openThermalAssessment(); });
 }
 
 void FrmMain::buildMenus()
@@ -289,6 +293,7 @@ void FrmMain::load()
     factoryMenu_->setVisible(false);
     applySettings();
     loadStations();
+    thermal_->reload();
     loadPicture();
     usb_ = new FrmUsb(link_);
     link_.StartLink();
@@ -516,7 +521,7 @@ void FrmMain::alarmMarkHovered(int slot)
     const QRect popup = map_->popupRect(slot);
     const QRect mark = map_->alarmMarkRect(slot);
     const QPoint topLeft = alarmTipPosition(popup, mark, tip_->height());
-    tip_->setTipText(model_.station(slot).popupTag);
+    tip_->setTipText(model_.alarmTexts(slot));
     tip_->showAt(map_->mapToGlobal(topLeft));
 }
 

@@ -33,6 +33,7 @@ class QScrollBar;
 class RightPanel;
 class StatusPanels;
 class SystemNetwork;
+class ThermalMonitor;
 class WebPublisher;
 
 // frm_main, the main screen: the site map with every station, the right-hand
@@ -75,6 +76,7 @@ public:
     void PublishReading(const QString& record) override;
     QString ChkConnect() override;
     void keepMapCoveringFrame() override;
+    void readingStored(const MeasurementRow& row) override;
 
     // The parts, for the program and its tests.
     MainScreenModel& model() { return model_; }
@@ -111,6 +113,11 @@ public:
     void openStationParameters();
     void openSystemParameters(bool modal);
     void openAlarmSettings();
+    // The pours and their thermal rules; the watch recomputes after a save.
+    void openThermalRules();
+    // "温控评估" of the pours over the stored history.
+    void openThermalAssessment();
+    ThermalMonitor& thermal() { return *thermal_; }
     // Settings, stations and picture read again (after the layout editor).
     void reloadSite();
     // Pointer and click behaviour of the map (also driven by tests).
@@ -146,6 +153,7 @@ private:
     void buildRelayControl();
     void openRelayWindow();
     void relayLabelClicked();
+    std::unique_ptr<ThermalMonitor> makeThermalMonitor();
 
     Clock& clock_;
     const AppContext& ctx_;
@@ -162,6 +170,7 @@ private:
     std::unique_ptr<AcquisitionRelaySender> relaySender_;
     std::unique_ptr<RelayControl> relay_;
     std::unique_ptr<ScriptUiDialogs> scriptUi_;
+    std::unique_ptr<ThermalMonitor> thermal_;
     MainScreenSettings settings_;
 
     QWidget* central_ = nullptr;

@@ -7,5 +7,6 @@ if(CORVEXA_WITH_WIDGETS)
   corvexa_ui_module(main DIR ${CMAKE_CURRENT_LIST_DIR}
     DEPS core_mainscreen ui_shell core_shell core_acquisition
        ui_reports ui_web ui_factory ui_storage ui_backup ui_dialogs core_setup
-       ui_relay core_relay)
+       ui_relay core_relay
+       ui_thermal core_thermal)
 endif()

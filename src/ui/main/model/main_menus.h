@@ -54,6 +54,10 @@ enum class MainCommand {
     OnlineUpdate,
     // 工厂模式(&F)
     FactoryMode,
+    // 设置(&S): thermal control of the pours
+    ThermalRules,
+    // 查询(&A): the thermal assessment of the pours
+    ThermalAssessment,
 };
 
 struct MenuEntry {
