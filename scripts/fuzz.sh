@@ -15,7 +15,8 @@ ONLY=${2:-}
 BUILD_DIR=${BUILD_DIR:-build}-sanitize
 [ -d "$BUILD_DIR/fuzz" ] || scripts/sanitize.sh --build
 
-export ASAN_OPTIONS=detect_leaks=1
+source scripts/sanitizer-env.sh
+export ASAN_OPTIONS=detect_leaks=$corvexa_leak_checks
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for seeds in fuzz/corpus/*/; do

@@ -18,7 +18,8 @@ flock /tmp/corvexa-build.lock cmake --build "$BUILD_DIR" -j "$(nproc)"
 [ "${1:-}" = "--build" ] && exit 0
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1
+source scripts/sanitizer-env.sh
+export ASAN_OPTIONS=detect_leaks=$corvexa_leak_checks:detect_stack_use_after_return=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/leak_suppressions.txt:print_suppressions=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --no-tests=error
