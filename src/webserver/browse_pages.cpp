@@ -215,8 +215,14 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
             r.logError = QStringLiteral("administration refused for account %1").arg(account.left(40));
         return r;
     }
+    QString done;
+    if (query.queryItemValue(QStringLiteral("Action")) == QStringLiteral("Rebind")) {
+        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
+        done = QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
+    }
     const AccountFigures f = store_.figures(account);
-    QString body = QStringLiteral("<table><tr><th>%1</th><td>%2</td></tr><tr><th>%3</th><td>%4</td></tr>"
+    QString body = done;
+    body += QStringLiteral("<table><tr><th>%1</th><td>%2</td></tr><tr><th>%3</th><td>%4</td></tr>"
                                   "<tr><th>%5</th><td>%6</td></tr><tr><th>%7</th><td>%8</td></tr>"
                                   "<tr><th>%9</th><td>%10</td></tr><tr><th>%11</th><td>%12</td></tr></table>")
                        .arg(esc(B::account()), esc(account), esc(B::created()), esc(a->created))
@@ -224,6 +230,11 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
                        .arg(esc(B::stations()), QString::number(f.stations), esc(B::lastReceived()), esc(f.lastReceived));
     body += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
                 .arg(esc(link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), account}})), esc(B::browse()));
+    // The password is typed again, never written into the page.
+    body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
+                           "<input type=\"hidden\" name=\"Action\" value=\"Rebind\"><p>%2</p>"
+                           "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
+                .arg(esc(account), esc(B::rebindHelp()), esc(B::adminPassword()), esc(B::rebind()));
     return html(B::adminTitle(), body);
 }
 

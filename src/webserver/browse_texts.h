@@ -36,6 +36,10 @@ inline QString notFound() { return QStringLiteral("页面不存在"); }
 inline QString adminPassword() { return QStringLiteral("管理员密码"); }
 inline QString login() { return QStringLiteral("登录"); }
 inline QString adminRefused() { return QStringLiteral("数字ID或管理员密码不正确。"); }
+inline QString rebind() { return QStringLiteral("允许更换数据发布密码"); }
+inline QString rebindHelp() { return QStringLiteral("工地电脑的IP地址改变后，数据发布密码随之改变：允许更换后，工地下一次“测试服务器工作状态”时使用新的密码。"); }
+inline QString rebound() { return QStringLiteral("已允许更换数据发布密码，请在工地电脑上测试服务器工作状态。"); }
+inline QString actionFailed() { return QStringLiteral("操作失败。"); }
 inline QString csvHeader() { return QStringLiteral("站点编号,MyId,接收日期,接收时间,主地址,t1,t2,t3,t4,t5,t6,t7,t8"); }
 inline QString footer() { return QStringLiteral("Corvexa 混凝土测温数据发布"); }
 inline QString style()

@@ -63,6 +63,12 @@ PublishOutcome PublishService::handle(const QString& myArg)
         account = store_.account(arg->account);
         if (!account)
             return refused(T::storageFailed(), store_.errorText());
+    } else if (account->publishHash.isEmpty() && arg->operation == WebOperation::Test) {
+        // Released by the administrator (the site's address changed): the
+        // test request binds the site's new publish password.
+        const QString hash = password_hash::make(arg->password, password_hash::kPublishRounds);
+        if (hash.isEmpty() || !store_.setPublishHash(arg->account, hash))
+            return refused(T::storageFailed(), store_.errorText());
     } else if (!password_hash::matches(arg->password, account->publishHash)) {
         return refused(T::wrongPassword(), QStringLiteral("wrong password for account %1").arg(arg->account));
     }

@@ -32,7 +32,9 @@ struct PublishOutcome {
 //
 // Accounts: an unknown account is created by its first test request (operation
 // 0) with the publish password it sent; every later request must carry that
-// password. Readings of an unknown account are refused (the program's outbox
+// password. When a site's address (and so its publish password) changes, the
+// administrator releases the password on the administration page and the
+// site's next test request binds the new one. Readings of an unknown account are refused (the program's outbox
 // keeps them and sends them again).
 class PublishService {
 public:

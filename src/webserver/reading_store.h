@@ -52,6 +52,8 @@ public:
     virtual qint64 accountCount() = 0;
     virtual std::vector<SiteAccount> accounts() = 0;
     virtual bool setAdminHash(const QString& account, const QString& hash) = 0;
+    // An empty record lets the next test request of the site set a new one.
+    virtual bool setPublishHash(const QString& account, const QString& hash) = 0;
     virtual bool countVisit(const QString& account) = 0;
 
     virtual StoreOutcome storeReading(const QString& account, const PublishedReading& reading) = 0;

@@ -70,6 +70,13 @@ bool SqliteReadingStore::setAdminHash(const QString& account, const QString& has
            db_.changes() == 1;
 }
 
+bool SqliteReadingStore::setPublishHash(const QString& account, const QString& hash)
+{
+    return db_.execute(QStringLiteral("UPDATE accounts SET publish_hash = ?2 WHERE account = ?1"),
+                       {account, hash}) &&
+           db_.changes() == 1;
+}
+
 bool SqliteReadingStore::countVisit(const QString& account)
 {
     return db_.execute(QStringLiteral("UPDATE accounts SET visits = visits + 1 WHERE account = ?1"),

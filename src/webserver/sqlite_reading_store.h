@@ -19,6 +19,7 @@ public:
     qint64 accountCount() override;
     std::vector<SiteAccount> accounts() override;
     bool setAdminHash(const QString& account, const QString& hash) override;
+    bool setPublishHash(const QString& account, const QString& hash) override;
     bool countVisit(const QString& account) override;
 
     StoreOutcome storeReading(const QString& account, const PublishedReading& reading) override;

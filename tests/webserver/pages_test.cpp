@@ -115,6 +115,25 @@ TEST_F(PagesTest, AdministrationNeedsTheAccountsPassword)
     }
 }
 
+TEST_F(PagesTest, ASiteWithANewAddressIsReleasedByItsAdministrator)
+{
+    const QString moved = QStringLiteral("10_0_0_99");
+    ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::SetAdminPassword, QStringLiteral("s3cret!")))
+                    .ok);
+    EXPECT_FALSE(request(kSite, moved, operationPayload(WebOperation::Test)).ok);
+    // Without the administrator password nothing is released.
+    EXPECT_TRUE(get("/ZelkWebData/Admin.asp?UserId=4711&AdminPW=guess&Action=Rebind").startsWith("HTTP/1.1 401"));
+    EXPECT_FALSE(request(kSite, moved, operationPayload(WebOperation::Test)).ok);
+    EXPECT_TRUE(get("/ZelkWebData/Admin.asp?UserId=4711&AdminPW=s3cret!&Action=Rebind").startsWith("HTTP/1.1 200"));
+    // A reading does not bind; the next test request does, and then only the new password works.
+    const QString reading = readingPayload(1, 1, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
+                                           eightValues(QStringLiteral("20")));
+    EXPECT_FALSE(request(kSite, moved, reading).ok);
+    EXPECT_TRUE(request(kSite, moved, operationPayload(WebOperation::Test)).ok);
+    EXPECT_TRUE(request(kSite, moved, reading).ok);
+    EXPECT_FALSE(request(kSite, kPassword, reading).ok);
+}
+
 TEST(PasswordRecords, MatchOnlyTheirPassword)
 {
     const QString record = password_hash::make(QStringLiteral("gate-7"), 1000);
