@@ -9,6 +9,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cmath>
 
 namespace B = browse_texts;
@@ -241,22 +243,28 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
 QString curveSvg(const std::vector<StoredReading>& readings)
 {
     constexpr double W = 900, H = 420, L = 50, R = 20, Tp = 20, Bt = 40;
-    const auto stamp = [](const StoredReading& r) {
-        return QDateTime(QDate::fromString(r.date, QStringLiteral("yyyy-MM-dd")),
-                         QTime::fromString(r.time, QStringLiteral("hh:mm:ss")))
-            .toSecsSinceEpoch();
-    };
-    const qint64 t0 = stamp(readings.front());
-    const qint64 t1 = std::max(stamp(readings.back()), t0 + 3600);
+    // Times and values are parsed once: a month of one station is about 1,500 rows.
+    std::vector<qint64> stamps;
+    std::vector<std::array<std::optional<double>, 8>> values;
+    stamps.reserve(readings.size());
+    values.reserve(readings.size());
     double lo = 1e9, hi = -1e9;
     for (const StoredReading& r : readings) {
-        for (const QString& v : r.values) {
+        stamps.push_back(QDateTime(QDate::fromString(r.date, Qt::ISODate), QTime::fromString(r.time, Qt::ISODate))
+                             .toSecsSinceEpoch());
+        std::array<std::optional<double>, 8> row;
+        for (int k = 0; k < 8; ++k) {
+            const QString v = r.values.value(k);
             if (usable(v)) {
-                lo = std::min(lo, v.trimmed().toDouble());
-                hi = std::max(hi, v.trimmed().toDouble());
+                row[size_t(k)] = v.trimmed().toDouble();
+                lo = std::min(lo, *row[size_t(k)]);
+                hi = std::max(hi, *row[size_t(k)]);
             }
         }
+        values.push_back(row);
     }
+    const qint64 t0 = stamps.front();
+    const qint64 t1 = std::max(stamps.back(), t0 + 3600);
     if (lo > hi) {
         lo = 0;
         hi = 50;
@@ -282,28 +290,27 @@ QString curveSvg(const std::vector<StoredReading>& readings)
                .arg(esc(readings.back().date + QLatin1Char(' ') + readings.back().time.left(5)));
     constexpr qint64 kGapSecs = 2 * 3600;
     for (int k = 0; k < 8; ++k) {
-        QStringList pieces;
-        QString piece;
-        qint64 previous = 0;
-        for (const StoredReading& r : readings) {
-            const qint64 t = stamp(r);
-            const QString v = r.values.value(k);
-            const bool gap = !piece.isEmpty() && t - previous > kGapSecs;
-            if (!usable(v) || gap) {
-                if (!piece.isEmpty())
-                    pieces << piece;
-                piece.clear();
-            }
-            if (usable(v))
-                piece += QStringLiteral("%1,%2 ").arg(x(t), 0, 'f', 1).arg(y(v.trimmed().toDouble()), 0, 'f', 1);
-            previous = t;
-        }
-        if (!piece.isEmpty())
-            pieces << piece;
         const QString colour = sensorColour(k + 1).name();
-        for (const QString& p : pieces)
-            svg += QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" points=\"%3\"/>")
-                       .arg(k + 1).arg(colour, p.trimmed());
+        const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" points=\"")
+                                 .arg(k + 1).arg(colour);
+        bool open = false;
+        qint64 previous = 0;
+        for (size_t i = 0; i < readings.size(); ++i) {
+            const std::optional<double>& v = values[i][size_t(k)];
+            const bool gap = open && stamps[i] - previous > kGapSecs;
+            if (open && (!v || gap)) {
+                svg += QStringLiteral("\"/>");
+                open = false;
+            }
+            if (v) {
+                svg += open ? QStringLiteral(" ") : head;
+                svg += QString::number(x(stamps[i]), 'f', 1) + QLatin1Char(',') + QString::number(y(*v), 'f', 1);
+                open = true;
+            }
+            previous = stamps[i];
+        }
+        if (open)
+            svg += QStringLiteral("\"/>");
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\" fill=\"%3\">%4#</text>")
                    .arg(L + 10 + k * 40).arg(H - 26).arg(colour).arg(k + 1);
     }

@@ -3,4 +3,3 @@
 add_executable(corvexa-web ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_compile_options(corvexa-web PRIVATE ${CORVEXA_WARNINGS})
 target_link_libraries(corvexa-web PRIVATE core_webserver)
-install(TARGETS corvexa-web RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
