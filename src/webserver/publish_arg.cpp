@@ -82,7 +82,8 @@ std::optional<PublishedReading> parseReading(const QStringList& fields)
     if (fields.size() != 14 || fields.at(0) != QLatin1String("1"))
         return std::nullopt;
     PublishedReading r;
-    if (fields.at(1).size() > 12 || !allDigits(fields.at(1)))
+    // The program's MyId is the reading's time as yyyymmddhhmmss (14 digits).
+    if (fields.at(1).size() > 18 || !allDigits(fields.at(1)))
         return std::nullopt;
     r.myId = fields.at(1).toLongLong();
     const QDate date = QDate::fromString(fields.at(2), QStringLiteral("yyyy-MM-dd"));
@@ -94,7 +95,7 @@ std::optional<PublishedReading> parseReading(const QStringList& fields)
     r.collector = fields.at(4);
     if (r.collector.isEmpty() || r.collector.size() > 8 || !printableAscii(r.collector))
         return std::nullopt;
-    if (fields.at(5).size() > 4 || !allDigits(fields.at(5)))
+    if (fields.at(5).size() > 6 || !allDigits(fields.at(5)))
         return std::nullopt;
     r.station = fields.at(5).toInt();
     for (int i = 6; i < 14; ++i) {

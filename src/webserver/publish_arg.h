@@ -34,7 +34,7 @@ inline constexpr qsizetype kMaxArgChars = 2048;
 // Nothing when any part is wrong.
 std::optional<PublishArg> parsePublishArg(const QString& myArg);
 
-// The reading of an operation 1 payload: a whole MyId, a real date and time,
+// The reading of an operation 1 payload: a whole MyId of up to 18 digits, a real date and time,
 // a whole station number, a collector ID and eight values of at most 16
 // printable characters each. Nothing when any field is malformed.
 std::optional<PublishedReading> parseReading(const QStringList& fields);

@@ -21,10 +21,10 @@ TEST_F(PublishingTest, TheFiveOperationsThroughTheProgramsClient)
     EXPECT_EQ(r.replyText, T::serverOk());
     ASSERT_TRUE(store->account(kSite));
 
-    const QString first = readingPayload(7, 3, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
-                                         eightValues(QStringLiteral("23.5")));
-    const QString second = readingPayload(8, 3, QStringLiteral("2026-03-02"), QStringLiteral("08:30:00"),
-                                          eightValues(QStringLiteral("24.0")));
+    // Readings exactly as the program's recorder publishes them.
+    const QDate day(2026, 3, 2);
+    const QString first = recordedPayload(QDateTime(day, QTime(8, 0, 0)), 3, QStringLiteral("23.5"));
+    const QString second = recordedPayload(QDateTime(day, QTime(8, 30, 0)), 3, QStringLiteral("24.0"));
     for (const QString& payload : {first, second, first}) { // the first one sent twice
         r = request(kSite, kPassword, payload);
         EXPECT_TRUE(r.ok);
@@ -127,8 +127,9 @@ TEST_F(PublishingTest, InjectionTextsInEveryFieldChangeNothing)
             const WebResult r = request(kSite, kPassword, changed.join(QLatin1Char('|')));
             // Values (fields 7..14) may hold any short text, shown escaped;
             // every other field refuses the attack.
-            if (i < 6)
+            if (i < 6) {
                 EXPECT_EQ(r.replyText, T::badReading()) << i << attack.toStdString();
+            }
         }
     }
     EXPECT_EQ(store->accountCount(), 1);

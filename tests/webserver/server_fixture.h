@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/reading_record.h"
 #include "common/virtual_clock.h"
 #include "web/web_client.h"
 #include "webserver/http_front.h"
@@ -84,7 +85,15 @@ protected:
     QStringList log;
 };
 
-// The reading payload of operation 1, with the given values t1..t8.
+// The reading payload of operation 1 as the program's recorder builds it.
+inline QString recordedPayload(const QDateTime& at, int station, const QString& value)
+{
+    Reading values;
+    values.fill(value);
+    return publishedRecord(at, QStringLiteral("0222"), QString::number(station), values);
+}
+
+// A reading payload of operation 1 with a chosen MyId and values t1..t8.
 inline QString readingPayload(int myId, int station, const QString& date, const QString& time,
                               const QStringList& values)
 {
