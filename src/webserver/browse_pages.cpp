@@ -291,26 +291,33 @@ QString curveSvg(const std::vector<StoredReading>& readings)
     constexpr qint64 kGapSecs = 2 * 3600;
     for (int k = 0; k < 8; ++k) {
         const QString colour = sensorColour(k + 1).name();
-        const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" points=\"")
+        const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" stroke-linecap=\"round\" points=\"")
                                  .arg(k + 1).arg(colour);
         bool open = false;
+        int points = 0;
+        QString last;
+        // A piece of a single reading is drawn as a dot (the point twice, round caps).
+        const auto close = [&] {
+            svg += (points == 1 ? QLatin1Char(' ') + last : QString()) + QStringLiteral("\"/>");
+            open = false;
+            points = 0;
+        };
         qint64 previous = 0;
         for (size_t i = 0; i < readings.size(); ++i) {
             const std::optional<double>& v = values[i][size_t(k)];
             const bool gap = open && stamps[i] - previous > kGapSecs;
-            if (open && (!v || gap)) {
-                svg += QStringLiteral("\"/>");
-                open = false;
-            }
+            if (open && (!v || gap))
+                close();
             if (v) {
-                svg += open ? QStringLiteral(" ") : head;
-                svg += QString::number(x(stamps[i]), 'f', 1) + QLatin1Char(',') + QString::number(y(*v), 'f', 1);
+                last = QString::number(x(stamps[i]), 'f', 1) + QLatin1Char(',') + QString::number(y(*v), 'f', 1);
+                svg += (open ? QStringLiteral(" ") : head) + last;
                 open = true;
+                ++points;
             }
             previous = stamps[i];
         }
         if (open)
-            svg += QStringLiteral("\"/>");
+            close();
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\" fill=\"%3\">%4#</text>")
                    .arg(L + 10 + k * 40).arg(H - 26).arg(colour).arg(k + 1);
     }

@@ -47,6 +47,11 @@ HttpResponse WebSite::handle(const HttpRequest& request)
     if (!path.startsWith(kRoot, Qt::CaseInsensitive)) {
         if (path == QStringLiteral("/"))
             return redirectTo(kRoot);
+        if (path == QStringLiteral("/favicon.ico")) { // asked by every browser: not worth a log line
+            HttpResponse none = notFound(path);
+            none.logError.clear();
+            return none;
+        }
         return notFound(path);
     }
     const QString page = path.mid(kRoot.size()).toLower();

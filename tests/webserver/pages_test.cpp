@@ -64,6 +64,9 @@ TEST_F(PagesTest, CurvesBreakAtFaultMarksAndGaps)
     const QString svg = curveSvg(rows);
     EXPECT_EQ(svg.count(QStringLiteral("class=\"s1\"")), 3);
     EXPECT_EQ(svg.count(QStringLiteral("class=\"s2\"")), 2);
+    // The last reading of sensor 1 stands alone after the gap: a dot, its point twice.
+    const QRegularExpression dot(QStringLiteral("class=\"s1\"[^>]*points=\"([0-9.,]+) \\1\""));
+    EXPECT_TRUE(dot.match(svg).hasMatch()) << svg.toStdString();
     // The program's colour of sensor 1# is navy.
     EXPECT_TRUE(svg.contains(QStringLiteral("class=\"s1\" fill=\"none\" stroke=\"#000080\"")));
 
