@@ -29,6 +29,16 @@ PublishService::PublishService(ReadingStore& store, Clock& clock, PublishLimits 
 bool PublishService::takeToken(const QString& account)
 {
     const qint64 now = clock_.monotonicMs();
+    if (buckets_.size() >= limits_.maxTracked) {
+        // Requests with ever new account numbers must not grow the table without
+        // end: buckets that have refilled completely hold nothing worth keeping.
+        const double fullAfterMs = limits_.burst * 1000.0 / limits_.perSecond;
+        buckets_.removeIf([&](const auto& entry) {
+            return double(now - entry.value().lastMs) >= fullAfterMs;
+        });
+        if (buckets_.size() >= limits_.maxTracked)
+            return false;
+    }
     auto it = buckets_.find(account);
     if (it == buckets_.end())
         it = buckets_.insert(account, Bucket{limits_.burst, now});

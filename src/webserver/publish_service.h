@@ -16,6 +16,9 @@ struct PublishLimits {
     double perSecond = 2.0;
     qint64 maxReadingsPerAccount = 20'000'000;
     qint64 maxAccounts = 10'000;
+    // Account numbers whose request rate is followed at one time (requests
+    // with ever new numbers are refused once they are all busy).
+    qsizetype maxTracked = 100'000;
 };
 
 // What a request did, for the server's log.

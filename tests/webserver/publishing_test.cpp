@@ -161,6 +161,24 @@ TEST_F(PublishingTest, RequestRateIsBoundedPerAccount)
     EXPECT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
 }
 
+TEST_F(PublishingTest, NewAccountNumbersCannotGrowTheRateTable)
+{
+    PublishLimits limits;
+    limits.burst = 2;
+    limits.perSecond = 1;
+    limits.maxTracked = 2;
+    start(limits);
+    const auto test = [this](const char* account) {
+        return request(QString::fromLatin1(account), kPassword, operationPayload(WebOperation::Test));
+    };
+    EXPECT_TRUE(test("1").ok);
+    EXPECT_TRUE(test("2").ok);
+    EXPECT_EQ(test("3").replyText, T::tooFast()); // both followed accounts still busy
+    clock.advance(2000); // both buckets full again: their places are free
+    EXPECT_TRUE(test("3").ok);
+    EXPECT_TRUE(test("1").ok);
+}
+
 TEST_F(PublishingTest, AccountsAndReadingsAreBounded)
 {
     PublishLimits limits;
