@@ -28,13 +28,8 @@ HttpResponse WebSite::publish(const HttpRequest& request)
         r.logError = QStringLiteral("publishing request without MyArg");
         return r;
     }
+    // The request head is bounded by the front, so is the argument.
     const QByteArray raw = request.query.mid(6);
-    if (raw.size() > 3 * kMaxArgChars) {
-        const PublishOutcome out = service_.handle(QString(kMaxArgChars + 1, QLatin1Char('x')));
-        r.body = out.reply;
-        r.logError = out.logError;
-        return r;
-    }
     const PublishOutcome out = service_.handle(QUrl::fromPercentEncoding(raw));
     r.body = out.reply;
     r.logError = out.logError;

@@ -71,6 +71,8 @@ TEST_F(PublishingTest, RequestsThatTheServerRefuses)
          T::badRequest()},
         {"reading with an extra field", kSite, kPassword, reading + QStringLiteral("|1"), T::badRequest()},
         {"an @ inside the payload", kSite, kPassword, reading + QStringLiteral("@x"), T::badRequest()},
+        {"a 4,000-character payload within the request head", kSite, kPassword,
+         QStringLiteral("1|") + QString(4000, QLatin1Char('9')), T::badRequest()},
     };
     for (const Case& c : cases) {
         const WebResult r = request(c.user, c.password, c.payload);
