@@ -290,12 +290,13 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f)
 
 Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 {
-    for (const auto& [cond, body] : s.branches) {
+    for (const auto& branch : s.branches) {
+        const Expr& cond = *branch.first;
         // A failing condition under On Error Resume Next goes on with the next
         // statement, which is the first one of its block.
-        const bool taken = resumable(f, true, [&] { return truthy(eval(*cond, f)); });
+        const bool taken = resumable(f, true, [&] { return truthy(eval(cond, f)); });
         if (taken)
-            return execBlock(body, f);
+            return execBlock(branch.second, f);
     }
     return execBlock(s.elseBlock, f);
 }

@@ -1,0 +1,325 @@
+#include "webserver/browse_pages.h"
+
+#include "reports/curve_geometry.h"
+#include "storage/curve_readings.h"
+#include "webserver/browse_texts.h"
+#include "webserver/password_hash.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <cmath>
+
+namespace B = browse_texts;
+
+namespace {
+
+QString esc(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString link(const QString& page, const QList<std::pair<QString, QString>>& items)
+{
+    QUrlQuery q;
+    for (const auto& [k, v] : items)
+        q.addQueryItem(k, QString::fromLatin1(QUrl::toPercentEncoding(v)));
+    return page + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
+}
+
+HttpResponse html(const QString& title, const QString& body, int status = 200)
+{
+    HttpResponse r;
+    r.status = status;
+    r.body = (QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                             "<title>%1</title><style>%2</style></head><body><h1>%1</h1>%3"
+                             "<p class=\"foot\">%4</p></body></html>")
+                  .arg(esc(title), B::style(), body, esc(B::footer())))
+                 .toUtf8();
+    return r;
+}
+
+bool usable(const QString& value)
+{
+    const QByteArray bytes = value.toLatin1();
+    return isUsableTemperature(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+QString stationName(int station)
+{
+    return B::stationName(station);
+}
+
+} // namespace
+
+HttpResponse redirectTo(const QString& path)
+{
+    HttpResponse r;
+    r.status = 302;
+    r.extraHeaders = "Location: " + path.toUtf8() + "\r\n";
+    r.body = QStringLiteral("<a href=\"%1\">%1</a>").arg(esc(path)).toUtf8();
+    return r;
+}
+
+HttpResponse notFound(const QString& path)
+{
+    HttpResponse r = html(B::notFound(), QString(), 404);
+    r.logError = QStringLiteral("no page %1").arg(path.left(200));
+    return r;
+}
+
+HttpResponse BrowsePages::siteList()
+{
+    QString body = QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th></tr>")
+                       .arg(esc(B::account()), esc(B::stations()), esc(B::readings()), esc(B::lastReceived()));
+    for (const SiteAccount& a : store_.accounts()) {
+        const AccountFigures f = store_.figures(a.account);
+        body += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td>%3</td><td>%4</td><td>%5</td></tr>")
+                    .arg(esc(link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), a.account}})),
+                         esc(a.account))
+                    .arg(f.stations)
+                    .arg(f.readings)
+                    .arg(esc(f.lastReceived));
+    }
+    body += QStringLiteral("</table>");
+    return html(B::siteListTitle(), body);
+}
+
+HttpResponse BrowsePages::stationList(const QUrlQuery& query)
+{
+    const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
+    if (!store_.account(account))
+        return html(B::noSuchSite(), QString(), 404);
+    QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><table><tr><th>%2</th><th>%3</th>")
+                       .arg(esc(B::backToSites()), esc(B::station()), esc(B::received()));
+    for (int k = 1; k <= 8; ++k)
+        body += QStringLiteral("<th>%1#</th>").arg(k);
+    body += QStringLiteral("<th>%1</th></tr>").arg(esc(B::state()));
+    for (const StoredReading& r : store_.latestPerStation(account)) {
+        const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
+                                                                 {QStringLiteral("Station"), QString::number(r.station)}});
+        body += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td>%3 %4</td>")
+                    .arg(esc(curve), esc(stationName(r.station)), esc(r.date), esc(r.time));
+        bool fault = false;
+        for (const QString& v : r.values) {
+            const bool bad = !v.isEmpty() && !usable(v);
+            fault = fault || bad;
+            body += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
+                        : QStringLiteral("<td>%1</td>").arg(esc(v));
+        }
+        body += QStringLiteral("<td>%1</td></tr>").arg(esc(fault ? B::sensorFault() : B::normal()));
+    }
+    body += QStringLiteral("</table>");
+    return html(B::stationListTitle(account), body);
+}
+
+std::optional<BrowsePages::Range> BrowsePages::range(const QUrlQuery& query, QString* error)
+{
+    Range r;
+    r.account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
+    bool ok = false;
+    r.station = query.queryItemValue(QStringLiteral("Station")).toInt(&ok);
+    if (!store_.account(r.account) || !ok) {
+        *error = B::noSuchSite();
+        return std::nullopt;
+    }
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    QDate to = QDate::fromString(query.queryItemValue(QStringLiteral("To")), fmt);
+    QDate from = QDate::fromString(query.queryItemValue(QStringLiteral("From")), fmt);
+    if (!to.isValid()) {
+        QString newest;
+        for (const StoredReading& s : store_.latestPerStation(r.account)) {
+            if (s.station == r.station)
+                newest = s.date;
+        }
+        to = newest.isEmpty() ? clock_.now().date() : QDate::fromString(newest, fmt);
+    }
+    if (!from.isValid())
+        from = to.addDays(-6);
+    if (from > to || from.daysTo(to) > 366) {
+        *error = B::badRange();
+        return std::nullopt;
+    }
+    r.from = from.toString(fmt);
+    r.to = to.toString(fmt);
+    return r;
+}
+
+HttpResponse BrowsePages::curvePage(const QUrlQuery& query)
+{
+    QString error;
+    const std::optional<Range> r = range(query, &error);
+    if (!r)
+        return html(error, QString(), 404);
+    const std::vector<StoredReading> rows = store_.stationReadings(r->account, r->station, r->from, r->to);
+    const auto back = link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), r->account}});
+    const auto csv = link(QStringLiteral("Data.csv"), {{QStringLiteral("UserId"), r->account},
+                                                       {QStringLiteral("Station"), QString::number(r->station)},
+                                                       {QStringLiteral("From"), r->from},
+                                                       {QStringLiteral("To"), r->to}});
+    QString body = QStringLiteral("<p><a href=\"%1\">%2</a> · <a href=\"%3\">%4</a></p>")
+                       .arg(esc(back), esc(B::backToStations()), esc(csv), esc(B::downloadCsv()));
+    body += QStringLiteral("<form action=\"Curve.asp\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
+                           "<input type=\"hidden\" name=\"Station\" value=\"%2\">"
+                           "%3 <input type=\"date\" name=\"From\" value=\"%4\"> %5 "
+                           "<input type=\"date\" name=\"To\" value=\"%6\"> <button>%7</button></form>")
+                .arg(esc(r->account))
+                .arg(r->station)
+                .arg(esc(B::from()), esc(r->from), esc(B::to()), esc(r->to), esc(B::show()));
+    body += rows.empty() ? QStringLiteral("<p>%1</p>").arg(esc(B::noReadings())) : curveSvg(rows);
+    return html(B::curveTitle(r->account, stationName(r->station)), body);
+}
+
+HttpResponse BrowsePages::csvDownload(const QUrlQuery& query)
+{
+    QString error;
+    const std::optional<Range> r = range(query, &error);
+    if (!r)
+        return html(error, QString(), 404);
+    QString text = B::csvHeader() + QStringLiteral("\r\n");
+    for (const StoredReading& row : store_.stationReadings(r->account, r->station, r->from, r->to)) {
+        QStringList cells{QString::number(row.station), QString::number(row.myId), row.date, row.time, row.collector};
+        cells << row.values;
+        for (QString& c : cells) {
+            // A cell a spreadsheet would take for a formula is kept as text.
+            if (!c.isEmpty() && QStringLiteral("=+-@").contains(c.front()) && !usable(c))
+                c.prepend(QLatin1Char('\''));
+            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"')))
+                c = QLatin1Char('"') + c.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        }
+        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    HttpResponse resp;
+    resp.contentType = "text/csv; charset=utf-8";
+    resp.extraHeaders = QStringLiteral("Content-Disposition: attachment; filename=\"%1_%2_%3_%4.csv\"\r\n")
+                            .arg(r->account).arg(r->station).arg(r->from, r->to).toUtf8();
+    resp.body = "\xEF\xBB\xBF" + text.toUtf8();
+    return resp;
+}
+
+HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
+{
+    const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
+    const QString password = query.queryItemValue(QStringLiteral("AdminPW"), QUrl::FullyDecoded);
+    const std::optional<SiteAccount> a = store_.account(account);
+    const QString form =
+        QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><label>%1 <input name=\"UserId\" value=\"%2\"></label> "
+                       "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
+            .arg(esc(B::account()), esc(account), esc(B::adminPassword()), esc(B::login()));
+    if (!a || a->adminHash.isEmpty() || password.isEmpty() || !password_hash::matches(password, a->adminHash)) {
+        HttpResponse r = html(B::adminTitle(), (password.isEmpty() ? QString() :
+                              QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::adminRefused()))) + form, 401);
+        if (!password.isEmpty())
+            r.logError = QStringLiteral("administration refused for account %1").arg(account.left(40));
+        return r;
+    }
+    QString done;
+    if (query.queryItemValue(QStringLiteral("Action")) == QStringLiteral("Rebind")) {
+        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
+        done = QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
+    }
+    const AccountFigures f = store_.figures(account);
+    QString body = done;
+    body += QStringLiteral("<table><tr><th>%1</th><td>%2</td></tr><tr><th>%3</th><td>%4</td></tr>"
+                                  "<tr><th>%5</th><td>%6</td></tr><tr><th>%7</th><td>%8</td></tr>"
+                                  "<tr><th>%9</th><td>%10</td></tr><tr><th>%11</th><td>%12</td></tr></table>")
+                       .arg(esc(B::account()), esc(account), esc(B::created()), esc(a->created))
+                       .arg(esc(B::visits()), QString::number(f.visits), esc(B::readings()), QString::number(f.readings))
+                       .arg(esc(B::stations()), QString::number(f.stations), esc(B::lastReceived()), esc(f.lastReceived));
+    body += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
+                .arg(esc(link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), account}})), esc(B::browse()));
+    // The password is typed again, never written into the page.
+    body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
+                           "<input type=\"hidden\" name=\"Action\" value=\"Rebind\"><p>%2</p>"
+                           "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
+                .arg(esc(account), esc(B::rebindHelp()), esc(B::adminPassword()), esc(B::rebind()));
+    return html(B::adminTitle(), body);
+}
+
+QString curveSvg(const std::vector<StoredReading>& readings)
+{
+    constexpr double W = 900, H = 420, L = 50, R = 20, Tp = 20, Bt = 40;
+    // Times and values are parsed once: a month of one station is about 1,500 rows.
+    std::vector<qint64> stamps;
+    std::vector<std::array<std::optional<double>, 8>> values;
+    stamps.reserve(readings.size());
+    values.reserve(readings.size());
+    double lo = 1e9, hi = -1e9;
+    for (const StoredReading& r : readings) {
+        stamps.push_back(QDateTime(QDate::fromString(r.date, Qt::ISODate), QTime::fromString(r.time, Qt::ISODate))
+                             .toSecsSinceEpoch());
+        std::array<std::optional<double>, 8> row;
+        for (int k = 0; k < 8; ++k) {
+            const QString v = r.values.value(k);
+            if (usable(v)) {
+                row[size_t(k)] = v.trimmed().toDouble();
+                lo = std::min(lo, *row[size_t(k)]);
+                hi = std::max(hi, *row[size_t(k)]);
+            }
+        }
+        values.push_back(row);
+    }
+    const qint64 t0 = stamps.front();
+    const qint64 t1 = std::max(stamps.back(), t0 + 3600);
+    if (lo > hi) {
+        lo = 0;
+        hi = 50;
+    }
+    lo = std::floor(lo / 5) * 5;
+    hi = std::max(lo + 5, std::ceil(hi / 5) * 5);
+    const auto x = [&](qint64 t) { return L + (W - L - R) * double(t - t0) / double(t1 - t0); };
+    const auto y = [&](double v) { return Tp + (H - Tp - Bt) * (hi - v) / (hi - lo); };
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
+                                 "style=\"width:100%;max-width:%1px;background:#fff\">")
+                      .arg(W)
+                      .arg(H);
+    for (double v = lo; v <= hi + 1e-9; v += (hi - lo) / 5) {
+        svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#c0c0c0\"/>"
+                              "<text x=\"%4\" y=\"%5\" font-size=\"12\" text-anchor=\"end\">%6</text>")
+                   .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 1);
+    }
+    svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\">%3</text>"
+                          "<text x=\"%4\" y=\"%2\" font-size=\"12\" text-anchor=\"end\">%5</text>")
+               .arg(L).arg(H - 12)
+               .arg(esc(readings.front().date + QLatin1Char(' ') + readings.front().time.left(5)))
+               .arg(W - R)
+               .arg(esc(readings.back().date + QLatin1Char(' ') + readings.back().time.left(5)));
+    constexpr qint64 kGapSecs = 2 * 3600;
+    for (int k = 0; k < 8; ++k) {
+        const QString colour = sensorColour(k + 1).name();
+        const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" stroke-linecap=\"round\" points=\"")
+                                 .arg(k + 1).arg(colour);
+        bool open = false;
+        int points = 0;
+        QString last;
+        // A piece of a single reading is drawn as a dot (the point twice, round caps).
+        const auto close = [&] {
+            svg += (points == 1 ? QLatin1Char(' ') + last : QString()) + QStringLiteral("\"/>");
+            open = false;
+            points = 0;
+        };
+        qint64 previous = 0;
+        for (size_t i = 0; i < readings.size(); ++i) {
+            const std::optional<double>& v = values[i][size_t(k)];
+            const bool gap = open && stamps[i] - previous > kGapSecs;
+            if (open && (!v || gap))
+                close();
+            if (v) {
+                last = QString::number(x(stamps[i]), 'f', 1) + QLatin1Char(',') + QString::number(y(*v), 'f', 1);
+                svg += (open ? QStringLiteral(" ") : head) + last;
+                open = true;
+                ++points;
+            }
+            previous = stamps[i];
+        }
+        if (open)
+            close();
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\" fill=\"%3\">%4#</text>")
+                   .arg(L + 10 + k * 40).arg(H - 26).arg(colour).arg(k + 1);
+    }
+    return svg + QStringLiteral("</svg>");
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "acquisition/reading_record.h"
+#include "common/virtual_clock.h"
+#include "web/web_client.h"
+#include "webserver/http_front.h"
+#include "webserver/sqlite_reading_store.h"
+#include "webserver/web_site.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+// A corvexa-web front on 127.0.0.1 with a fresh SQLite store and a virtual
+// clock, in the test's own thread; the program's WebClient talks to it.
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { start({}); }
+
+    void start(PublishLimits limits)
+    {
+        front.reset();
+        site.reset();
+        store = std::make_unique<SqliteReadingStore>(dir.filePath(QStringLiteral("web.db")));
+        ASSERT_TRUE(store->isOpen()) << store->errorText().toStdString();
+        site = std::make_unique<WebSite>(*store, clock, limits);
+        front = std::make_unique<HttpFront>([this](const HttpRequest& r) { return site->handle(r); },
+                                            [this](const QString& line) { log << line; });
+        ASSERT_TRUE(front->listen(QHostAddress::LocalHost, 0));
+    }
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(front->port()); }
+
+    WebResult request(const QString& user, const QString& password, const QString& payload)
+    {
+        return client.WebRequest(host(), user, password, payload);
+    }
+
+    // Sends raw bytes and returns everything the server answers until it closes.
+    QByteArray raw(const QByteArray& bytes)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, front->port());
+        QByteArray answer;
+        bool closed = false;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [&] { closed = true; });
+        QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(bytes); });
+        runUntil([&] { return closed; });
+        answer += socket.readAll();
+        return answer;
+    }
+
+    // A page body by GET through the front (status line included).
+    QByteArray get(const QByteArray& target)
+    {
+        return raw("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+
+    static bool runUntil(const std::function<bool()>& done)
+    {
+        QEventLoop loop;
+        QTimer heartbeat;
+        heartbeat.start(50);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < 20000)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    VirtualClock clock;
+    std::unique_ptr<SqliteReadingStore> store;
+    std::unique_ptr<WebSite> site;
+    std::unique_ptr<HttpFront> front;
+    WebClient client{clock};
+    QStringList log;
+};
+
+// The reading payload of operation 1 as the program's recorder builds it.
+inline QString recordedPayload(const QDateTime& at, int station, const QString& value)
+{
+    Reading values;
+    values.fill(value);
+    return publishedRecord(at, QStringLiteral("0222"), QString::number(station), values);
+}
+
+// A reading payload of operation 1 with a chosen MyId and values t1..t8.
+inline QString readingPayload(int myId, int station, const QString& date, const QString& time,
+                              const QStringList& values)
+{
+    QStringList f{QStringLiteral("1"), QString::number(myId), date, time, QStringLiteral("0222"),
+                  QString::number(station)};
+    f << values;
+    return f.join(QLatin1Char('|'));
+}
+
+inline QStringList eightValues(const QString& v)
+{
+    return QStringList(8, v);
+}
