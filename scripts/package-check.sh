@@ -21,7 +21,7 @@ done
 
 desktop-file-validate packaging/corvexa.desktop
 # No lintian errors (warnings and notes are listed but allowed).
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 # Smoke run from the unpacked package: the version, then a start of the demo
 # site up to its first paint, in a temporary home.

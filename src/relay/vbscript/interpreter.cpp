@@ -294,12 +294,15 @@ Value Interpreter::callProc(const ProcDef& p, ClassInstance* me,
         execBlock(p.body, f);
     } catch (...) {
         // What the callee changed before its error is the caller's, as with a
-        // variable passed by reference.
-        writeBack(elementRefs, f, *caller);
+        // variable passed by reference. A call from the host has no caller frame
+        // and so no elements passed by reference.
+        if (caller)
+            writeBack(elementRefs, f, *caller);
         throw;
     }
     currentLine_ = callerLine;
-    writeBack(elementRefs, f, *caller);
+    if (caller)
+        writeBack(elementRefs, f, *caller);
     return p.returnsValue() ? f.locals[0] : Value();
 }
 
