@@ -12,4 +12,4 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" --no-tests=error
 scripts/package.sh --check
 scripts/sanitize.sh
-scripts/fuzz.sh "${CORVEXA_FUZZ_SECONDS:-20}"
+CORVEXA_FUZZ_RUNS=${CORVEXA_FUZZ_RUNS:-50000} scripts/fuzz.sh "${CORVEXA_FUZZ_SECONDS:-60}"

@@ -162,6 +162,8 @@ TEST(BusFile, MistakesAreReportedWithTheirLine)
         {"[collector 1001]\nfaulty = 9", "line 2: \"9\" is not a whole number from 1 to 8"},
         {"[collector 1001]\npour = yesterday",
          "line 2: \"yesterday\" is neither a relative time (-36h) nor yyyy-mm-dd hh:mm"},
+        {"[collector 1001]\npour = -99999999999999999999d",
+         "line 2: \"-99999999999999999999d\" is more than 100 years away"},
         {"[collector 1001]\ndepth = 1,2", "line 2: depth needs eight values"},
         {"[collector 1001]\nfault = sometimes", "line 2: unknown fault \"sometimes\""},
         {"[collector 1001]\nfault = extra", "line 2: the fault \"extra\" needs a value"},

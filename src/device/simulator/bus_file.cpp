@@ -64,7 +64,12 @@ std::int64_t toTime(const QString& value, std::int64_t startMs)
                               : unit == QLatin1Char('m') ? 60000.0
                               : unit == QLatin1Char('h') ? 3600000.0
                                                          : 86400000.0;
-        return startMs + std::int64_t(n * unitMs);
+        // A simulated bus spans days or months, never centuries.
+        const double offsetMs = n * unitMs;
+        constexpr double kLimitMs = 100.0 * 366 * 86400000.0;
+        if (!(offsetMs > -kLimitMs && offsetMs < kLimitMs))
+            fail(QStringLiteral("\"%1\" is more than 100 years away").arg(value));
+        return startMs + std::int64_t(offsetMs);
     }
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
         const QDateTime t = QDateTime::fromString(v, QLatin1String(format));
