@@ -2,6 +2,7 @@
 // patrol of 255 stations on the simulated bus (virtual clock, so the waits
 // cost nothing but the events they run).
 
+#include "support/bench_site.h"
 #include "acquisition/acquisition.h"
 #include "common/virtual_clock.h"
 #include "config/setting_keys.h"
@@ -57,31 +58,12 @@ public:
     QString ChkConnect() override { return {}; }
 };
 
-class StationTexts final : public StationSource {
-public:
-    int slotCount() const override { return static_cast<int>(records.size()); }
-    std::optional<QString> recordText(int slot) const override
-    {
-        return records.at(static_cast<std::size_t>(slot - 1));
-    }
-    std::vector<QString> records;
-};
-
 // A site of 255 stations on the simulated bus in a fresh ProgramFolder.
 struct Site {
     Site()
     {
         ensureStoreFiles(app);
-        BusConfig bus = defaultBus(localMsOf(clock.now()));
-        const std::vector<CollectorConfig> kinds = bus.collectors;
-        bus.collectors.clear();
-        for (int n = 1; n <= 255; ++n) {
-            CollectorConfig c = kinds[static_cast<std::size_t>(n) % kinds.size()];
-            c.id = QString::number(1000 + n);
-            bus.collectors.push_back(c);
-            stations.records.push_back(
-                QStringLiteral("%1;%2;100;100;;11111111;1").arg(n).arg(c.id));
-        }
+        const BusConfig bus = benchSiteBus(localMsOf(clock.now()), 255, stations);
         sim = std::make_unique<SimulatorBackend>(clock, bus);
         link = std::make_unique<UsbLink>(clock, *sim, app);
         link->StartLink();

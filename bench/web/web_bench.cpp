@@ -6,6 +6,7 @@
 // events, as the program's real clock does inside every wait: the refused
 // connections and the retries of publishing happen during the patrol.
 
+#include "support/bench_site.h"
 #include "acquisition/acquisition.h"
 #include "common/virtual_clock.h"
 #include "config/setting_keys.h"
@@ -63,30 +64,12 @@ public:
     WebPublisher* publisher = nullptr;
 };
 
-class StationTexts final : public StationSource {
-public:
-    int slotCount() const override { return static_cast<int>(records.size()); }
-    std::optional<QString> recordText(int slot) const override
-    {
-        return records.at(static_cast<std::size_t>(slot - 1));
-    }
-    std::vector<QString> records;
-};
-
 // 255 stations on the simulated bus; publishing to a server that is down.
 struct Site {
     explicit Site(bool publishing)
     {
         ensureStoreFiles(app);
-        BusConfig bus = defaultBus(localMsOf(clock.now()));
-        const std::vector<CollectorConfig> kinds = bus.collectors;
-        bus.collectors.clear();
-        for (int n = 1; n <= 255; ++n) {
-            CollectorConfig c = kinds[static_cast<std::size_t>(n) % kinds.size()];
-            c.id = QString::number(1000 + n);
-            bus.collectors.push_back(c);
-            stations.records.push_back(QStringLiteral("%1;%2;100;100;;11111111;1").arg(n).arg(c.id));
-        }
+        const BusConfig bus = benchSiteBus(localMsOf(clock.now()), 255, stations);
         // A port that refuses: the server was there and has stopped.
         server.start();
         server.stop();
