@@ -81,6 +81,30 @@ void BM_MillionIterationForLoop(benchmark::State& state)
 }
 BENCHMARK(BM_MillionIterationForLoop)->Unit(benchmark::kMillisecond);
 
+// Runs `script`'s Main over a 255-station site with the temperatures `wendu`
+// in a fresh engine per iteration (the set-up is not timed); it must queue one
+// command per station.
+void runRelayScript(benchmark::State& state, const QString& wendu, const QString& script)
+{
+    VirtualClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto queue = std::make_shared<Customs>();
+        auto form = std::make_shared<DryRunForm>(queue, nullptr);
+        form->WenduAll = wendu;
+        form->CjqNum = 255;
+        vbs::ScriptEngine engine(clock);
+        engine.setLanguage(QStringLiteral("VBScript"));
+        engine.addObject(QStringLiteral("TheForm"), form);
+        engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
+        state.ResumeTiming();
+        engine.addCode(script);
+        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
+        if (e.isError() || queue->Count() != 255)
+            state.SkipWithError("relay script failed");
+    }
+}
+
 // 255 stations x 8 sensors: split WenduAll, convert, compare, one command per station.
 void BM_RelayScriptFullSite(benchmark::State& state)
 {
@@ -110,23 +134,7 @@ Sub Main()
     Next
 End Sub
 )");
-    VirtualClock clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto queue = std::make_shared<Customs>();
-        auto form = std::make_shared<DryRunForm>(queue, nullptr);
-        form->WenduAll = wendu;
-        form->CjqNum = 255;
-        vbs::ScriptEngine engine(clock);
-        engine.setLanguage(QStringLiteral("VBScript"));
-        engine.addObject(QStringLiteral("TheForm"), form);
-        engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
-        state.ResumeTiming();
-        engine.addCode(script);
-        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
-        if (e.isError() || queue->Count() != 255)
-            state.SkipWithError("relay script failed");
-    }
+    runRelayScript(state, wendu, script);
 }
 BENCHMARK(BM_RelayScriptFullSite)->Unit(benchmark::kMillisecond);
 
@@ -156,23 +164,7 @@ Sub Main()
     Next
 End Sub
 )");
-    VirtualClock clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto queue = std::make_shared<Customs>();
-        auto form = std::make_shared<DryRunForm>(queue, nullptr);
-        form->WenduAll = wendu;
-        form->CjqNum = 255;
-        vbs::ScriptEngine engine(clock);
-        engine.setLanguage(QStringLiteral("VBScript"));
-        engine.addObject(QStringLiteral("TheForm"), form);
-        engine.addObject(QStringLiteral("Customs"), std::make_shared<CustomsScriptObject>(queue));
-        state.ResumeTiming();
-        engine.addCode(script);
-        const vbs::ScriptError e = engine.run(QStringLiteral("Main"));
-        if (e.isError() || queue->Count() != 255)
-            state.SkipWithError("relay script failed");
-    }
+    runRelayScript(state, wendu, script);
 }
 BENCHMARK(BM_RelayScriptByRefElements)->Unit(benchmark::kMillisecond);
 
