@@ -6,6 +6,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 CurveMarks& curveMarks()
 {
     static CurveMarks marks;
@@ -16,6 +19,43 @@ CurveLimitSource& curveLimitSource()
 {
     static CurveLimitSource source;
     return source;
+}
+
+std::vector<CurveQuantity>& curveQuantities()
+{
+    static std::vector<CurveQuantity> quantities;
+    return quantities;
+}
+
+double CurveSeries::maximum(const QString& mask) const
+{
+    double top = 0;
+    for (int k = 1; k <= 8; ++k) {
+        if (mask.size() < k || mask[k - 1] != u'1')
+            continue;
+        for (const auto& run : runs[static_cast<size_t>(k - 1)])
+            for (const QPointF& p : run)
+                top = std::max(top, p.y());
+    }
+    return top;
+}
+
+bool CurveSeries::hasPoints() const
+{
+    return std::any_of(runs.begin(), runs.end(), [](const auto& sensor) {
+        return std::any_of(sensor.begin(), sensor.end(), [](const auto& run) { return !run.empty(); });
+    });
+}
+
+double seriesScaleTop(double maximum)
+{
+    if (!(maximum > 10))
+        return 10;
+    const double power = std::pow(10.0, std::floor(std::log10(maximum)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (step * power >= maximum * (1 - 1e-12))
+            return step * power;
+    return 10 * power;
 }
 
 CurveChart::CurveChart(CurveRequest& request)
@@ -57,6 +97,13 @@ CurveChart CurveChart::fromReadings(CurveRequest& request,
         chart.cells_.take(reading);
     chart.finish(marks);
     return chart;
+}
+
+void CurveChart::setSeries(CurveSeries series)
+{
+    if (!series.note.isEmpty())
+        result_ += QLatin1Char('\n') + series.note;
+    series_ = std::move(series);
 }
 
 void CurveChart::finish(CurveMarks& marks)

@@ -5,8 +5,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AppContext;
@@ -32,6 +35,34 @@ struct CurveLimitLine {
 // Where a chart gets the limit lines of a station; none when unset.
 using CurveLimitSource = std::function<std::vector<CurveLimitLine>(const AppContext&, int station)>;
 CurveLimitSource& curveLimitSource();
+
+// Another quantity of the sensors that the chart draws in place of their
+// temperatures, on a scale of its own (the thermal control's maturity). The
+// frame, time axis and legend stay those of the temperature chart.
+struct CurveSeries {
+    QString title;       // the chart's title
+    QString axisCaption; // printed one character a line beside the scale
+    QString note;        // added to the result text
+    // For sensors 1..8: runs of points (hours from the first day's midnight,
+    // value), in time order; a break in the readings starts a new run.
+    std::array<std::vector<std::vector<QPointF>>, 8> runs;
+
+    // The largest value of the sensors shown (0 when there is none).
+    double maximum(const QString& mask) const;
+    bool hasPoints() const;
+};
+// The top of the scale for values up to `maximum`: 1, 2, 2.5 or 5 times a
+// power of ten, at least 10, so that each of its ten steps is a round number.
+double seriesScaleTop(double maximum);
+
+// A quantity the curve window offers besides the temperatures: its name in
+// the window's choice and how its series is read for a drawn chart.
+struct CurveQuantity {
+    QString name;
+    std::function<CurveSeries(const AppContext&, const CurveGeometry&)> load;
+};
+// The quantities of the running program (none unless another part adds them).
+std::vector<CurveQuantity>& curveQuantities();
 
 // The temperature chart of one station: the frame with its scales, time axis,
 // legend and title, and one curve per sensor from the stored readings.
@@ -60,6 +91,10 @@ public:
     int surfaceWidth() const { return geometry_.surfaceWidth(); }
     const std::vector<CurveLimitLine>& limitLines() const { return limits_; }
     void setLimitLines(std::vector<CurveLimitLine> lines) { limits_ = std::move(lines); }
+    // The quantity drawn instead of the temperatures; none for the
+    // temperature chart. Its note is added to the result text.
+    const std::optional<CurveSeries>& series() const { return series_; }
+    void setSeries(CurveSeries series);
 
     // Draws the part of the chart between x = fromX and x = toX (twips) onto
     // a painter already set up in twips; the surface is cleared to white
@@ -81,4 +116,5 @@ private:
     QString result_;
     int lastReadingX_ = 0;
     std::vector<CurveLimitLine> limits_;
+    std::optional<CurveSeries> series_;
 };

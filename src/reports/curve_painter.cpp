@@ -53,6 +53,10 @@ CurvePainter::CurvePainter(QPainter& painter, const CurveGeometry& geometry, dou
 
 void CurvePainter::paint(const CurveChart& chart)
 {
+    if (chart.series()) {
+        series_ = &*chart.series();
+        seriesTop_ = seriesScaleTop(series_->maximum(g_.mask));
+    }
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
     p_.setFont(font_);
@@ -66,8 +70,13 @@ void CurvePainter::paint(const CurveChart& chart)
     axisCaption();
     if (g_.withLegend)
         legend();
-    curves(chart);
-    limitLines(chart);
+    if (series_) {
+        lastReadingLine(chart);
+        seriesCurves(*series_);
+    } else {
+        curves(chart);
+        limitLines(chart); // temperatures: they have no place on another scale
+    }
     p_.restore();
 }
 
@@ -126,6 +135,14 @@ void CurvePainter::scaleLabels()
 {
     if (!visible(g_.x0 - 400, kTextSlack))
         return;
+    if (series_) {
+        // Right-aligned: the numbers of another quantity may be wider.
+        for (int row = 0; row <= 10; ++row) {
+            const QString label = seriesLabel(row);
+            print(label, g_.x0 - 100 - textWidth(label), g_.offsetY + 1000 + 400 * row, Qt::black);
+        }
+        return;
+    }
     for (int y = 1000; y <= 5850; y += 400)
         print(scaleNumber((5000 - y) / 40), g_.x0 - 400, g_.offsetY + y, Qt::black);
 }
@@ -198,6 +215,13 @@ void CurvePainter::midnightScale(int x)
 {
     const double left = x - textWidth(QStringLiteral("100"));
     const int lift = static_cast<int>(2 * textHeight()) / 3;
+    if (series_) {
+        for (int row = 2; row <= 10; row += 2) {
+            const QString label = seriesLabel(row);
+            print(label, x - 30 - textWidth(label), g_.offsetY + 1000 + 400 * row - lift, Qt::black);
+        }
+        return;
+    }
     for (int y = 1000; y <= 5850; y += 800) {
         const int value = (5000 - y) / 40;
         if (value != 100)
@@ -209,20 +233,35 @@ void CurvePainter::axisCaption()
 {
     if (!visible(g_.x0 - 650, kTextSlack))
         return;
-    const QString caption = curve_texts::axisCaption();
+    const QString caption = series_ ? series_->axisCaption : curve_texts::axisCaption();
+    double x = g_.x0 - 650;
+    if (series_) {
+        // Left of the widest number of the scale.
+        double widest = 0;
+        for (int row = 0; row <= 10; ++row)
+            widest = std::max(widest, textWidth(seriesLabel(row)));
+        x = std::min(x, g_.x0 - 100 - widest - 100 - textWidth(curve_texts::heightSample()));
+    }
     for (int i = 0; i < caption.size(); ++i)
-        print(caption.mid(i, 1), g_.x0 - 650, g_.offsetY + 1850 + 400 * i, Qt::black);
+        print(caption.mid(i, 1), x, g_.offsetY + 1850 + 400 * i, Qt::black);
 }
 
 void CurvePainter::legend()
 {
     if (fromX_ > 600 + 6000)
         return;
-    p_.fillRect(QRectF(QPointF(900, 2350), QPointF(2900, 4350)), faceColour());
-    p_.fillRect(QRectF(QPointF(800, 2250), QPointF(2800, 4250)), Qt::white);
-    outline(800, 2250, 2800, 4250, kBlue);
-    print(curve_texts::legendCaption(), 1500, 2350, kLegendText);
     const double h = metrics_.height();
+    // The box takes its widest and its last entry with room to spare, and
+    // is never smaller than 800..2800 × 2250..4250.
+    double widest = 0;
+    for (int k = 1; k <= 8; ++k)
+        widest = std::max(widest, textWidth(curve_texts::sensorPrefix() + QString::number(k)));
+    const double right = std::max(2800.0, std::ceil(2000 + widest + 150));
+    const double bottom = std::max(4250.0, std::ceil(2450 + 200 * 8 + h + 100));
+    p_.fillRect(QRectF(QPointF(900, 2350), QPointF(right + 100, bottom + 100)), faceColour());
+    p_.fillRect(QRectF(QPointF(800, 2250), QPointF(right, bottom)), Qt::white);
+    outline(800, 2250, right, bottom, kBlue);
+    print(curve_texts::legendCaption(), 1500, 2350, kLegendText);
     for (int k = 1; k <= 8; ++k) {
         const double yk = 2450 + 200 * k + h / 2;
         line(1000, yk, 1800, yk, sensorColour(k), 2);
@@ -234,8 +273,9 @@ void CurvePainter::legend()
     print(QString(10, QLatin1Char(' ')) + number + curve_texts::stationSuffix(), 600,
           1350 - 1.5 * h, titleColour);
     const QString spaces(4, QLatin1Char(' '));
-    print(spaces + curve_texts::chartTitle(), 600, 1350, titleColour);
-    const double w = textWidth(spaces + curve_texts::chartTitle() + spaces);
+    const QString title = series_ ? series_->title : curve_texts::chartTitle();
+    print(spaces + title, 600, 1350, titleColour);
+    const double w = textWidth(spaces + title + spaces);
     outline(600, 1350 - 3 * h, 600 + w, 1350 + 2 * h, kBlue);
     outline(650, 1350 - 3 * h + 50, 600 + w - 50, 1350 + 2 * h - 50, kRed);
 }
@@ -244,9 +284,8 @@ void CurvePainter::curves(const CurveChart& chart)
 {
     if (!chart.hasReadings())
         return;
+    lastReadingLine(chart);
     const int lastX = chart.lastReadingX();
-    if (visible(lastX, kPixel))
-        line(lastX, g_.zeroY(), lastX, g_.zeroY() - 4000, kRed);
     // Cells right of the last reading are not drawn.
     int lastCell = g_.cellCount();
     if (g_.cellWidth > 0)
@@ -256,6 +295,13 @@ void CurvePainter::curves(const CurveChart& chart)
     for (int k = 1; k <= 8; ++k)
         if (g_.sensorShown(k))
             curve(chart.cells().drawnValues(k), lastCell, sensorColour(k));
+}
+
+void CurvePainter::lastReadingLine(const CurveChart& chart)
+{
+    const int lastX = chart.lastReadingX();
+    if (chart.hasReadings() && visible(lastX, kPixel))
+        line(lastX, g_.zeroY(), lastX, g_.zeroY() - 4000, kRed);
 }
 
 void CurvePainter::curve(const std::vector<int>& values, int lastCell, const QColor& colour)
@@ -313,4 +359,49 @@ void CurvePainter::curve(const std::vector<int>& values, int lastCell, const QCo
     if (points.size() == 1)
         points << points.front();
     p_.drawPolyline(points);
+}
+
+QString CurvePainter::seriesLabel(int row) const
+{
+    // The top is a round number, so are its tenths ("7.5", "2500").
+    return QString::number(seriesTop_ * (10 - row) / 10, 'g', 7);
+}
+
+double CurvePainter::seriesY(double value) const
+{
+    return g_.zeroY() - 100.0 * CurveGeometry::kTwipsPerDegree * value / seriesTop_;
+}
+
+void CurvePainter::seriesCurves(const CurveSeries& series)
+{
+    p_.setBrush(Qt::NoBrush);
+    auto xOf = [this](double hours) { return g_.x0 + g_.zoom * hours; };
+    for (int k = 1; k <= 8; ++k) {
+        if (!g_.sensorShown(k))
+            continue;
+        p_.setPen(QPen(sensorColour(k), 2 * kPixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const std::vector<QPointF>& run : series.runs[static_cast<size_t>(k - 1)]) {
+            if (run.empty() || xOf(run.back().x()) < fromX_ - kPixel ||
+                xOf(run.front().x()) > toX_ + kPixel)
+                continue;
+            // The visible part and one point either side of it.
+            auto first = std::lower_bound(run.begin(), run.end(), fromX_, [&](const QPointF& p, double x) {
+                return xOf(p.x()) < x;
+            });
+            auto last = std::upper_bound(first, run.end(), toX_, [&](double x, const QPointF& p) {
+                return x < xOf(p.x());
+            });
+            if (first != run.begin())
+                --first;
+            if (last != run.end())
+                ++last;
+            QPolygonF points;
+            points.reserve(static_cast<int>(last - first) + 1);
+            for (auto it = first; it != last; ++it)
+                points << QPointF(xOf(it->x()), seriesY(it->y()));
+            if (points.size() == 1)
+                points << points.front(); // a lone reading shows as a dot
+            p_.drawPolyline(points);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <QPen>
 
 class CurveChart;
+struct CurveSeries;
 class QPainter;
 
 // The drawing steps of the temperature chart, in their order: frame, zero
@@ -28,8 +29,14 @@ private:
     void axisCaption();
     void legend();
     void curves(const CurveChart& chart);
+    void lastReadingLine(const CurveChart& chart);
     void limitLines(const CurveChart& chart);
     void curve(const std::vector<int>& values, int lastCell, const QColor& colour);
+    void seriesCurves(const CurveSeries& series);
+    // The scale's numbers of a series: at row i (0..10, y = 1000 + 400 i) the
+    // value top × (10 - i) / 10.
+    QString seriesLabel(int row) const;
+    double seriesY(double value) const;
 
     // Prints a text with its top left corner at (x, top).
     void print(const QString& text, double x, double top, const QColor& colour);
@@ -48,6 +55,8 @@ private:
     double toX_;
     QFont font_;
     QFontMetricsF metrics_;
+    const CurveSeries* series_ = nullptr; // drawn instead of the temperatures
+    double seriesTop_ = 10;               // the value at the top of its scale
 };
 
 // A temperature as the scales print it: a space in the sign's place before a

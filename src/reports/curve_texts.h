@@ -52,6 +52,8 @@ inline QString toRightEnd() { return QStringLiteral(">|"); }
 inline QString toRightEndTip() { return QStringLiteral("移到右边界"); }
 inline QString timedRefresh() { return QStringLiteral("定时刷新"); }
 inline QString sensorChoice() { return QStringLiteral("选择被显示传感器："); }
+inline QString quantityChoice() { return QStringLiteral("曲线内容："); }
+inline QString temperatureQuantity() { return QStringLiteral("温度"); }
 inline QString printFull() { return QStringLiteral("原比例打印当前图形"); }
 inline QString printHalf() { return QStringLiteral("半宽比例打印当前图形"); }
 inline QString toPictureFile() { return QStringLiteral("输出到图形文件"); }

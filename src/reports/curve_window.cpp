@@ -141,6 +141,19 @@ void CurveWindow::buildControls()
                           (CurveGeometry::kSurfaceHeight + kTwips - 1) / kTwips);
     connect(picture_, &CurveSurface::dragged, this, &CurveWindow::dragPicture);
 
+    // What the curves show, beside the frame's caption above the picture.
+    auto* quantityLabel = new QLabel(curve_texts::quantityChoice(), chartFrame_);
+    quantityLabel->move(caption->x() + caption->sizeHint().width() + 24, caption->y());
+    combo3_ = new QComboBox(chartFrame_);
+    combo3_->setObjectName(QStringLiteral("Combo3"));
+    combo3_->addItem(curve_texts::temperatureQuantity());
+    for (const CurveQuantity& quantity : curveQuantities())
+        combo3_->addItem(quantity.name);
+    combo3_->adjustSize();
+    combo3_->move(quantityLabel->x() + quantityLabel->sizeHint().width() + 4,
+                  caption->y() + (caption->sizeHint().height() - combo3_->height()) / 2);
+    connect(combo3_, qOverload<int>(&QComboBox::activated), this, [this] { redraw(); });
+
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     hScroll_->setObjectName(QStringLiteral("HScroll1"));
     hScroll_->setRange(0, 0);
@@ -349,8 +362,11 @@ void CurveWindow::redraw()
         request.zoom = zoom.zoom;
     }
 
-    chart_ = std::make_shared<const CurveChart>(
-        CurveChart::load(context_, request, curveMarks()));
+    auto chart = std::make_shared<CurveChart>(CurveChart::load(context_, request, curveMarks()));
+    const int quantity = combo3_->currentIndex() - 1;
+    if (chart->drawable() && quantity >= 0 && quantity < static_cast<int>(curveQuantities().size()))
+        chart->setSeries(curveQuantities()[static_cast<size_t>(quantity)].load(context_, chart->geometry()));
+    chart_ = std::move(chart);
     dayCount_ = request.dayCount;
     zoomUsed_ = request.zoom;
     text1_->setPlainText(chart_->resultText());

@@ -72,6 +72,9 @@ public:
     QWidget* FrameBoot() const { return frameBoot_; }
     QComboBox* Combo1() const { return combo1_; }
     QComboBox* Combo2() const { return combo2_; }
+    // What the curves show: "温度" (the default), then the quantities other
+    // parts of the program offer (curveQuantities()).
+    QComboBox* Combo3() const { return combo3_; }
     QLabel* Label1(int index) const { return dateLabels_[static_cast<size_t>(index)]; }
     QCheckBox* Check1() const { return check1_; }
     QCheckBox* Check2(int k) const { return sensors_[static_cast<size_t>(k)]; }
@@ -123,6 +126,7 @@ private:
     QWidget* frameBoot_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
+    QComboBox* combo3_ = nullptr;
     std::array<QLabel*, 2> dateLabels_{};
     QCheckBox* check1_ = nullptr;
     std::array<QCheckBox*, 8> sensors_{};

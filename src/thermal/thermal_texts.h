@@ -108,3 +108,25 @@ inline QString riseLine() { return u8("温升限值"); }
 namespace thermal_texts {
 inline QString maturityChartTitle() { return u8("成熟度曲线（℃·h）"); }
 } // namespace thermal_texts
+
+namespace thermal_texts {
+// The maturity curves of the curve window.
+inline QString maturityQuantity() { return u8("成熟度(℃·h)"); }
+inline QString ageQuantity() { return u8("等效龄期(h)"); }
+inline QString maturityCurveTitle() { return u8("各传感器成熟度曲线"); }
+inline QString ageChartTitle() { return u8("各传感器等效龄期曲线"); }
+inline QString maturityAxisCaption() { return u8("成熟度℃·h"); } // printed one character a line
+inline QString ageAxisCaption() { return u8("等效龄期h"); }
+inline QString maturityFromPour(const QString& pour, const QString& at)
+{
+    return u8("自“%1”浇筑时间 %2 起算").arg(pour, at);
+}
+inline QString maturityFromStation(const QString& at) { return u8("自本站浇筑时间 %1 起算").arg(at); }
+inline QString maturityFromChart(const QString& at) { return u8("未设浇筑时间，自 %1 起算").arg(at); }
+inline QString maturityParameters(double datumC, double activation)
+{
+    return u8("，T0 = %1℃，E = %2 kJ/mol；读数中断超过2小时处曲线断开。")
+        .arg(QString::number(datumC), QString::number(activation));
+}
+inline QString maturityUnreadable() { return u8("成熟度未能计算，测量数据库无法读取："); }
+} // namespace thermal_texts

@@ -111,6 +111,28 @@ TEST_F(CurveEngineTest, LegendAndTitleBoxes)
     expectLinesAt(rowsOf(image, 1000, kRed, 0, 2200), {1350 - 3 * h + 50, 1350 + 2 * h - 50});
 }
 
+TEST_F(CurveEngineTest, LegendBoxHoldsItsWidestAndItsLastEntryWithRoomToSpare)
+{
+    const QImage image = draw(12, QDate(2026, 3, 2), 1, 100).image();
+    const QFontMetricsF metrics(CurveChart::surfaceFont());
+    // The last entry, "传感器8", has its top at 2450 + 8 × 200 and its left at 2000.
+    const double lastTop = 2450 + 200 * 8;
+    const double lastBottom = lastTop + metrics.height();
+    const double widestRight = 2000 + metrics.horizontalAdvance(QStringLiteral("传感器8"));
+    // The outline's bottom and right edges: blue pixels below the entries and
+    // right of the texts (left of the chart, which starts at 4000).
+    const std::set<int> rows = rowsOf(image, 900, kBlue, lastTop, 5000);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(*rows.begin(), lastBottom / 15 + 3) << "the box's bottom touches the last entry";
+    int right = 0;
+    const int y = static_cast<int>((lastTop + metrics.height() / 2) / 15);
+    for (int x = static_cast<int>(widestRight / 15); x < 3900 / 15 && !right; ++x)
+        if (image.pixelColor(x, y) == kBlue)
+            right = x;
+    ASSERT_GT(right, 0);
+    EXPECT_GE(right, widestRight / 15 + 3) << "the box's edge touches the widest entry";
+}
+
 TEST_F(CurveEngineTest, HalfHourGridFromZoom100)
 {
     const QImage wide = draw(1, QDate(2026, 3, 2), 1, 100).image();
@@ -183,6 +205,47 @@ TEST_F(CurveLabelsTest, ZoomHundredOneDay)
     for (int i = 0; i < repeated.size(); ++i)
         expectAt(repeated[i], 6400 - width("100"), 1800 + 800 * i - lift, 1);
     EXPECT_EQ(recorder.find(" 100").size(), 1u);
+}
+
+// Another quantity drawn in place of the temperatures: its own title,
+// caption and scale (right-aligned, the top a round number), no limit lines.
+TEST_F(CurveLabelsTest, SeriesScaleCaptionAndTitle)
+{
+    CurveChart chart = draw(7, QDate(2026, 3, 3), 1, 100);
+    chart.setLimitLines({{50.0, QStringLiteral("limit")}});
+    CurveSeries series;
+    series.title = QStringLiteral("成熟度曲线");
+    series.axisCaption = QStringLiteral("成熟度");
+    series.runs[0] = {{{0, 0}, {12, 450}}, {{15, 450}, {24, 870}}};
+    series.runs[1] = {{{0, 0}, {24, 5000}}}; // 2# is not shown: not on the scale
+    chart.setSeries(series);
+    QPainter painter(&recorder);
+    CurveGeometry shown = chart.geometry();
+    shown.mask = QStringLiteral("10111111");
+    CurvePainter(painter, shown, 0, shown.surfaceWidth()).paint(chart);
+    painter.end();
+
+    for (int i = 0; i <= 10; ++i) {
+        const QString label = QString::number(1000 - 100 * i);
+        expectAt(label, 4000 - 100 - width(label), 1000 + 400 * i);
+    }
+    EXPECT_TRUE(recorder.find(" 100").empty());
+    EXPECT_TRUE(recorder.find("limit").empty());
+    expectAt("    成熟度曲线", 600, 1350);
+    EXPECT_TRUE(recorder.find("    各传感器温度记录曲线").empty());
+    const double captionX = 4000 - 100 - width("1000") - 100 - width("字");
+    for (int i = 0; i < 3; ++i)
+        expectAt(series.axisCaption.mid(i, 1), captionX, 1850 + 400 * i);
+}
+
+TEST(CurveSeriesScale, TopIsRoundAndHoldsTheLargestValue)
+{
+    const struct {
+        double maximum, top;
+    } cases[] = {{0, 10}, {-5, 10}, {9.5, 10}, {10, 10}, {10.5, 20}, {21, 25},
+                 {480, 500}, {900, 1000}, {1001, 2000}, {2400, 2500}, {44640, 50000}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(seriesScaleTop(c.maximum), c.top) << c.maximum;
 }
 
 TEST_F(CurveLabelsTest, DateFormsByZoom)

@@ -4,6 +4,7 @@
 
 #include "common/traffic_log.h"
 #include "thermal/curve_limits.h"
+#include "thermal/maturity_curve.h"
 #include "thermal/pour_settings_dialog.h"
 #include "thermal/thermal_assessment_window.h"
 #include "thermal/thermal_monitor.h"
@@ -12,6 +13,8 @@ std::unique_ptr<ThermalMonitor> FrmMain::makeThermalMonitor()
 {
     // The curve window draws the limits of the station's pours.
     curveLimitSource() = thermalLimitLines;
+    // ... and can show the maturity of its sensors instead of their temperatures.
+    curveQuantities() = maturityCurveQuantities();
     return std::make_unique<ThermalMonitor>(
         ctx_, model_, [this](int station) { return table_.slotOfStation(station); },
         [this](const QStringList& items) { WriteTrafficLog(ctx_, items); });
