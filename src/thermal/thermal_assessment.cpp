@@ -4,6 +4,8 @@
 #include "thermal/thermal_monitor.h"
 #include "thermal/thermal_texts.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int kColumns = 10;
@@ -14,6 +16,39 @@ void setOptional(Sheet& sheet, int row, int column, const std::optional<double>&
         sheet.setNumber(row, column, std::round(*v * 100.0) / 100.0);
     else
         sheet.setText(row, column, QStringLiteral("-"));
+}
+
+// A table below the station figures: its caption in bold, a shaded heading,
+// then the rows `fill` writes from the row after the heading on (it returns
+// how many), or one row with the `none` text. Returns the table's last row.
+int captionedTable(Sheet& sheet, int row, const QString& caption, const QStringList& heading,
+                   const QString& none, const std::function<int(int firstRow)>& fill)
+{
+    sheet.setText(row, 1, caption);
+    sheet.changeStyle({{row, 1}, {row, 1}}, [](CellStyle& s) { s.bold = true; });
+    ++row;
+    const int columns = static_cast<int>(heading.size());
+    for (int c = 0; c < columns; ++c)
+        sheet.setText(row, c + 1, heading[c]);
+    sheet.changeStyle({{row, 1}, {row, columns}}, [](CellStyle& s) {
+        s.bold = true;
+        s.shaded = true;
+        s.horizontal = CellStyle::HAlign::Centre;
+    });
+    const int headingRow = row;
+    row += fill(row + 1);
+    if (row == headingRow) {
+        ++row;
+        sheet.setText(row, 1, none);
+        sheet.merge({{row, 1}, {row, columns}});
+    }
+    sheet.setGrid({{headingRow, 1}, {row, columns}});
+    return row;
+}
+
+QString stationText(int station)
+{
+    return QString::number(station) + QLatin1Char('#');
 }
 
 } // namespace
@@ -74,7 +109,7 @@ Sheet assessmentSheet(const ThermalEvaluator& evaluator, int pour, const QDateTi
         if (!f)
             continue;
         ++row;
-        sheet.setText(row, 1, QString::number(ps.station) + QLatin1Char('#'));
+        sheet.setText(row, 1, stationText(ps.station));
         setOptional(sheet, row, 2, f->peak);
         sheet.setText(row, 3, f->peak ? secondsText(f->peakAt) : QStringLiteral("-"));
         setOptional(sheet, row, 4, f->maxCoreSurface);
@@ -89,42 +124,58 @@ Sheet assessmentSheet(const ThermalEvaluator& evaluator, int pour, const QDateTi
     }
     sheet.setGrid({{5, 1}, {row, kColumns}});
 
-    row += 2;
-    const int breachTop = row;
-    sheet.setText(row, 1, breachesCaption());
-    sheet.changeStyle({{row, 1}, {row, 1}}, [](CellStyle& s) { s.bold = true; });
-    ++row;
-    const QStringList breachHeading{colStation(), colRule(), colFrom(), colTo(), colWorst(), colLimit()};
-    for (int c = 0; c < breachHeading.size(); ++c)
-        sheet.setText(row, c + 1, breachHeading[c]);
-    sheet.changeStyle({{row, 1}, {row, 6}}, [](CellStyle& s) {
-        s.bold = true;
-        s.shaded = true;
-        s.horizontal = CellStyle::HAlign::Centre;
-    });
-    const int headingRow = row;
-    for (const PourStation& ps : p.stations) {
-        const StationFigures* f = evaluator.figures(pour, ps.station);
-        if (!f)
-            continue;
-        for (const BreachEpisode& e : f->episodes) {
-            ++row;
-            sheet.setText(row, 1, QString::number(ps.station) + QLatin1Char('#'));
-            sheet.setText(row, 2, ruleCaption(e.rule) + QStringLiteral(" (") + ruleUnit(e.rule) + QLatin1Char(')'));
-            sheet.setText(row, 3, secondsText(e.started));
-            sheet.setText(row, 4, e.ended ? secondsText(e.lastBreach) : ongoing());
-            sheet.setNumber(row, 5, std::round(e.worst * 100.0) / 100.0);
-            sheet.setNumber(row, 6, e.limit);
-        }
-    }
-    if (row == headingRow) {
-        ++row;
-        sheet.setText(row, 1, noBreaches());
-        sheet.merge({{row, 1}, {row, 6}});
-    }
-    sheet.setGrid({{headingRow, 1}, {row, 6}});
-    (void)breachTop;
-    const double widths[kColumns] = {7, 15, 21, 13, 13, 14, 12, 11, 17, 11};
+    row = captionedTable(
+        sheet, row + 2, breachesCaption(),
+        {colStation(), colRule(), colFrom(), colTo(), colWorst(), colLimit()}, noBreaches(),
+        [&](int first) {
+            int r = first;
+            for (const PourStation& ps : p.stations) {
+                const StationFigures* f = evaluator.figures(pour, ps.station);
+                if (!f)
+                    continue;
+                for (const BreachEpisode& e : f->episodes) {
+                    sheet.setText(r, 1, stationText(ps.station));
+                    sheet.setText(r, 2, ruleCaption(e.rule) + QStringLiteral(" (") + ruleUnit(e.rule) +
+                                            QLatin1Char(')'));
+                    sheet.setText(r, 3, secondsText(e.started));
+                    sheet.setText(r, 4, e.ended ? secondsText(e.lastBreach) : ongoing());
+                    sheet.setNumber(r, 5, std::round(e.worst * 100.0) / 100.0);
+                    sheet.setNumber(r, 6, e.limit);
+                    ++r;
+                }
+            }
+            return r - first;
+        });
+
+    // Stuck and jumping sensors of the pour's stations, from the placement
+    // on (the watch covers every reading; what came before does not count).
+    const std::optional<qint64> placed =
+        p.config.placedAt.isValid()
+            ? myIdSeconds(p.config.placedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString())
+            : std::nullopt;
+    row = captionedTable(
+        sheet, row + 2, suspectsCaption(),
+        {colStation(), colSensor(), colFrom(), colTo(), colSuspect()}, noSuspects(),
+        [&](int first) {
+            int r = first;
+            for (const PourStation& ps : p.stations) {
+                for (const SuspectEpisode& e : evaluator.suspects(ps.station)) {
+                    if (placed && e.ended && e.ended < *placed)
+                        continue;
+                    sheet.setText(r, 1, stationText(ps.station));
+                    sheet.setText(r, 2, stationText(e.sensor));
+                    sheet.setText(r, 3, secondsText(e.from));
+                    sheet.setText(r, 4, e.ended ? secondsText(e.last) : ongoing());
+                    sheet.setText(r, 5, e.kind == ThermalEvent::Suspect::Stuck ? suspectStuck()
+                                                                               : suspectJump());
+                    ++r;
+                }
+            }
+            return r - first;
+        });
+    // Wide enough for the times of the tables below (columns 3 and 4) and
+    // the kinds of suspect sensors (column 5).
+    const double widths[kColumns] = {7, 15, 21, 20, 16, 14, 12, 11, 17, 11};
     for (int c = 0; c < kColumns; ++c)
         sheet.setColumnWidth(c + 1, widths[c]);
     sheet.setPrintArea({{1, 1}, {row, kColumns}});

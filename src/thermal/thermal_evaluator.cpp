@@ -108,7 +108,8 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
 {
     StationState& st = stations_[station];
     st.lastAt = at;
-    auto event = [&](ThermalEvent::Kind kind, ThermalEvent::Suspect suspect, int k, double value) {
+    auto event = [&](ThermalEvent::Kind kind, ThermalEvent::Suspect suspect, int k, double value,
+                     qint64 since) {
         ThermalEvent e;
         e.kind = kind;
         e.at = at;
@@ -117,6 +118,25 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
         e.suspect = suspect;
         e.value = value;
         events.push_back(e);
+        if (kind == ThermalEvent::Kind::SuspectStarted) {
+            st.suspects.push_back({k + 1, suspect, since, at, 0});
+            return;
+        }
+        for (auto it = st.suspects.rbegin(); it != st.suspects.rend(); ++it) {
+            if (it->sensor == k + 1 && it->kind == suspect && !it->ended) {
+                it->ended = at;
+                break;
+            }
+        }
+    };
+    // The latest flagged reading of an episode that goes on.
+    auto stillFlagged = [&](ThermalEvent::Suspect suspect, int k) {
+        for (auto it = st.suspects.rbegin(); it != st.suspects.rend(); ++it) {
+            if (it->sensor == k + 1 && it->kind == suspect && !it->ended) {
+                it->last = at;
+                break;
+            }
+        }
     };
     for (int k = 0; k < 8; ++k) {
         SensorState& s = st.sensors[k];
@@ -128,7 +148,9 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
         const bool jump = s.last && std::abs(v - *s.last) > kJumpAbove;
         if (jump != s.jump)
             event(jump ? ThermalEvent::Kind::SuspectStarted : ThermalEvent::Kind::SuspectEnded,
-                  ThermalEvent::Suspect::Jump, k, v);
+                  ThermalEvent::Suspect::Jump, k, v, at);
+        else if (jump)
+            stillFlagged(ThermalEvent::Suspect::Jump, k);
         s.jump = jump;
         s.last = v;
         s.lastAt = at;
@@ -147,7 +169,9 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
         const bool flagged = s.stuck ? s.changedAt != at : stuck;
         if (flagged != s.stuck)
             event(flagged ? ThermalEvent::Kind::SuspectStarted : ThermalEvent::Kind::SuspectEnded,
-                  ThermalEvent::Suspect::Stuck, k, *values[k]);
+                  ThermalEvent::Suspect::Stuck, k, *values[k], s.changedAt);
+        else if (flagged)
+            stillFlagged(ThermalEvent::Suspect::Stuck, k);
         s.stuck = flagged;
     }
 }
@@ -259,6 +283,12 @@ const StationFigures* ThermalEvaluator::figures(int pour, int station) const
             return &members_[i].figures;
     }
     return nullptr;
+}
+
+const std::vector<SuspectEpisode>& ThermalEvaluator::suspects(int station) const
+{
+    static const std::vector<SuspectEpisode> none;
+    return station >= 1 && station <= 255 ? stations_[station].suspects : none;
 }
 
 QString ThermalEvaluator::activeText(int station) const

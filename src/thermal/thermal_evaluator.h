@@ -48,6 +48,18 @@ struct BreachEpisode {
     double limit = 0.0;
 };
 
+// One suspect-sensor episode of a station: a stuck sensor from the reading
+// its value stopped changing at, a jump from the reading that jumped; `last`
+// is its latest flagged reading, `ended` the reading that cleared it (0 while
+// it lasts).
+struct SuspectEpisode {
+    int sensor = 0; // 1..8
+    ThermalEvent::Suspect kind = ThermalEvent::Suspect::Stuck;
+    qint64 from = 0;
+    qint64 last = 0;
+    qint64 ended = 0;
+};
+
 // The figures of one station of a pour, from its placement on.
 struct StationFigures {
     int station = 0;
@@ -104,6 +116,8 @@ public:
     const std::vector<ResolvedPour>& pours() const { return pours_; }
     // Figures of a station of a pour (nothing for a station not in that pour).
     const StationFigures* figures(int pour, int station) const;
+    // Every suspect-sensor episode of a station, in the order they began.
+    const std::vector<SuspectEpisode>& suspects(int station) const;
     // The breaches and suspect sensors of a station that are active now, one
     // line each; empty when none.
     QString activeText(int station) const;
@@ -119,6 +133,7 @@ private:
     struct StationState {
         std::array<SensorState, 8> sensors;
         qint64 lastAt = 0;
+        std::vector<SuspectEpisode> suspects;
     };
     struct Member {
         int pour = 0;

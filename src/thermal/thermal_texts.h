@@ -96,6 +96,10 @@ inline QString colWorst() { return u8("最大值"); }
 inline QString colLimit() { return u8("限值"); }
 inline QString ongoing() { return u8("持续中"); }
 inline QString noBreaches() { return u8("无超限"); }
+inline QString suspectsCaption() { return u8("传感器异常记录"); }
+inline QString colSensor() { return u8("传感器"); }
+inline QString colSuspect() { return u8("异常类型"); }
+inline QString noSuspects() { return u8("无传感器异常"); }
 
 } // namespace thermal_texts
 

@@ -69,7 +69,70 @@ TEST(Assessment, SheetHoldsTheFiguresOfEveryStationAndEveryBreach)
         ++row;
     }
     EXPECT_FALSE(f->episodes.empty());
-    EXPECT_EQ(assessmentRange(sheet).last.row, row - 1);
+    // The healthy sensors' table follows, and the printed range takes it in.
+    EXPECT_EQ(displayText(sheet, row + 1, 1), QString::fromUtf8("传感器异常记录"));
+    EXPECT_EQ(displayText(sheet, row + 3, 1), QString::fromUtf8("无传感器异常"));
+    EXPECT_EQ(assessmentRange(sheet).last.row, row + 3);
+}
+
+// Station 3 of the pour with a stuck 3# (a fixed value from reading 10 to 39)
+// and a 5# that jumps at reading 70 and again at 90, still jumping at the last
+// reading; station 4, outside the pour, has a stuck sensor that is not listed.
+struct FaultyPour {
+    SimulatedPour sim{5.0};
+    std::vector<SimulatedPour::Sample> samples;
+    std::unique_ptr<ThermalEvaluator> evaluator;
+
+    FaultyPour()
+    {
+        SimCollector reference(sim.config, sim.placedMs, 7);
+        auto at = [&](int i) { return reference.temperature(4, sim.placedMs + i * 1800 * 1000LL); };
+        samples = sim.read(91, [&](CollectorConfig& c, int i) {
+            c.fixedC[2] = i >= 10 && i < 40 ? std::optional<double>(25.0) : std::nullopt;
+            c.fixedC[4] = i == 70 || i == 90 ? std::optional<double>(at(i) + 15) : std::nullopt;
+        });
+        evaluator = std::make_unique<ThermalEvaluator>(
+            std::vector<ResolvedPour>{sim.pour(3, RuleSetId::Gb50496)});
+        for (const auto& s : samples) {
+            evaluator->add(3, s.seconds, s.values);
+            evaluator->add(4, s.seconds, s.values);
+        }
+    }
+    QString timeOf(int reading) const { return secondsText(samples[reading].seconds); }
+};
+
+TEST(Assessment, StuckAndJumpingSensorsAreListedWithTheirTimeRanges)
+{
+    FaultyPour a;
+    const Sheet sheet = assessmentSheet(*a.evaluator, 0, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    const int caption = rowOf(sheet, QString::fromUtf8("传感器异常记录"));
+    ASSERT_GT(caption, 0);
+    const QStringList heading{"站点", "传感器", "开始", "结束", "异常类型"};
+    for (int c = 0; c < heading.size(); ++c)
+        EXPECT_EQ(displayText(sheet, caption + 1, c + 1), heading[c]);
+    const struct {
+        const char* sensor;
+        const char* kind;
+        QString from, to;
+    } expected[] = {
+        // Unchanged since reading 10, flagged 6 h later, cleared at reading 40.
+        {"3#", "传感器疑似卡死", a.timeOf(10), a.timeOf(39)},
+        // The spike and the step back are both jumps.
+        {"5#", "传感器读数跳变", a.timeOf(70), a.timeOf(71)},
+        {"5#", "传感器读数跳变", a.timeOf(90), QString::fromUtf8("持续中")},
+    };
+    int row = caption + 2;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(displayText(sheet, row, 1), QStringLiteral("3#"));
+        EXPECT_EQ(displayText(sheet, row, 2), QString::fromUtf8(e.sensor));
+        EXPECT_EQ(displayText(sheet, row, 3), e.from);
+        EXPECT_EQ(displayText(sheet, row, 4), e.to);
+        EXPECT_EQ(displayText(sheet, row, 5), QString::fromUtf8(e.kind));
+        ++row;
+    }
+    EXPECT_EQ(assessmentRange(sheet).last.row, row - 1); // nothing of station 4
+    EXPECT_EQ(a.evaluator->suspects(4).size(), 3u);      // though it was watched too
 }
 
 TEST(Assessment, WithoutCalibrationOrBreachesNothingIsMadeUp)
@@ -104,6 +167,29 @@ TEST(Assessment, ExportedWorkbookReadsBackTheSameCells)
     EXPECT_NEAR(cellAt(*table, 6, 2).toDouble(), sheet.content(6, 2).number, 0.01);
     const int caption = rowOf(sheet, QString::fromUtf8("超限记录"));
     EXPECT_EQ(cellAt(*table, caption + 2, 3), displayText(sheet, caption + 2, 3));
+}
+
+TEST(Assessment, ExportedWorkbookListsTheSuspectSensors)
+{
+    if (!CalcReader::available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    FaultyPour a;
+    const Sheet sheet = assessmentSheet(*a.evaluator, 0, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    TempHome home;
+    const QString path = home.path(QStringLiteral("assessment.xlsx"));
+    ASSERT_EQ(writeSheetFile(sheet, path), QString());
+    keepWorkbook(path, QStringLiteral("thermal_assessment_suspects.xlsx"));
+    const auto table = CalcReader::read(path);
+    ASSERT_TRUE(table);
+    const int caption = rowOf(sheet, QString::fromUtf8("传感器异常记录"));
+    ASSERT_GT(caption, 0);
+    EXPECT_EQ(cellAt(*table, caption, 1), QString::fromUtf8("传感器异常记录"));
+    for (int row = caption + 1; row <= caption + 4; ++row)
+        for (int column = 1; column <= 5; ++column)
+            EXPECT_EQ(cellAt(*table, row, column), displayText(sheet, row, column))
+                << row << "," << column;
+    EXPECT_EQ(cellAt(*table, caption + 2, 5), QString::fromUtf8("传感器疑似卡死"));
+    EXPECT_EQ(cellAt(*table, caption + 4, 4), QString::fromUtf8("持续中"));
 }
 
 } // namespace

@@ -150,6 +150,18 @@ TEST_F(MainScreenTest, OnTheDemoSiteABreachShowsOnTheMapAndInTheLog)
         red += picture.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GT(red, 20);
     keepScreenshot(curves, QStringLiteral("thermal_curve_limits.png"));
+
+    // ... and shows the maturity of the station's sensors from the pour's placement on.
+    QComboBox* shown = curves->Combo3();
+    ASSERT_EQ(shown->count(), 3);
+    EXPECT_EQ(shown->itemText(1), QString::fromUtf8("成熟度(℃·h)"));
+    shown->setCurrentIndex(1);
+    emit shown->activated(1);
+    ASSERT_TRUE(curves->chart()->series().has_value());
+    EXPECT_TRUE(curves->chart()->series()->hasPoints());
+    EXPECT_TRUE(curves->chart()->limitLines().size() == 1u); // kept, but not drawn on this scale
+    EXPECT_NE(curves->chart()->image(), picture);
+    keepScreenshot(curves, QStringLiteral("thermal_curve_maturity.png"));
 }
 
 } // namespace
