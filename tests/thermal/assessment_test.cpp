@@ -150,17 +150,27 @@ TEST(Assessment, WithoutCalibrationOrBreachesNothingIsMadeUp)
     EXPECT_EQ(assessmentSheet(evaluator, 1, QDateTime()).lastRow(), 0); // no such pour
 }
 
+// The sheet written as a workbook and read back by the spreadsheet program
+// (kept as `name` for looking at); nothing when it could not be.
+std::optional<std::vector<QStringList>> readBack(const Sheet& sheet, const QString& name)
+{
+    TempHome home;
+    const QString path = home.path(QStringLiteral("assessment.xlsx"));
+    const QString error = writeSheetFile(sheet, path);
+    EXPECT_EQ(error, QString());
+    if (!error.isEmpty())
+        return std::nullopt;
+    keepWorkbook(path, name);
+    return CalcReader::read(path);
+}
+
 TEST(Assessment, ExportedWorkbookReadsBackTheSameCells)
 {
     if (!CalcReader::available())
         GTEST_SKIP() << "LibreOffice is not installed";
     AssessedPour a;
     const Sheet sheet = assessmentSheet(*a.evaluator, 0, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
-    TempHome home;
-    const QString path = home.path(QStringLiteral("assessment.xlsx"));
-    ASSERT_EQ(writeSheetFile(sheet, path), QString());
-    keepWorkbook(path, QStringLiteral("thermal_assessment.xlsx"));
-    const auto table = CalcReader::read(path);
+    const auto table = readBack(sheet, QStringLiteral("thermal_assessment.xlsx"));
     ASSERT_TRUE(table);
     EXPECT_EQ(cellAt(*table, 1, 1), QString::fromUtf8("温控评估"));
     EXPECT_EQ(cellAt(*table, 6, 1), QStringLiteral("3#"));
@@ -175,11 +185,7 @@ TEST(Assessment, ExportedWorkbookListsTheSuspectSensors)
         GTEST_SKIP() << "LibreOffice is not installed";
     FaultyPour a;
     const Sheet sheet = assessmentSheet(*a.evaluator, 0, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
-    TempHome home;
-    const QString path = home.path(QStringLiteral("assessment.xlsx"));
-    ASSERT_EQ(writeSheetFile(sheet, path), QString());
-    keepWorkbook(path, QStringLiteral("thermal_assessment_suspects.xlsx"));
-    const auto table = CalcReader::read(path);
+    const auto table = readBack(sheet, QStringLiteral("thermal_assessment_suspects.xlsx"));
     ASSERT_TRUE(table);
     const int caption = rowOf(sheet, QString::fromUtf8("传感器异常记录"));
     ASSERT_GT(caption, 0);
