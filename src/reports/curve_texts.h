@@ -80,7 +80,7 @@ inline QString overwriteQuestion() { return QStringLiteral("是否覆盖原有�
 inline QString pictureSaved() { return QStringLiteral("输出图片文件成功"); }
 inline QString pictureFailed() { return QStringLiteral("输出图片文件失败："); }
 
-// The date dialog.
+// The date dialog (also that of the report and daily-rate windows).
 inline QString startDateCaption() { return QStringLiteral("图形开始日期设定："); }
 inline QString endDateCaption() { return QStringLiteral("图形结束日期设定："); }
 inline QString startDatePrompt() { return QStringLiteral("图形开始日期设定于："); }

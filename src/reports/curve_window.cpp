@@ -4,12 +4,13 @@
 #include "common/text_number.h"
 #include "config/station_table.h"
 #include "reports/curve_chart.h"
-#include "reports/curve_date_dialog.h"
+#include "reports/date_dialog.h"
 #include "reports/curve_surface_window.h"
 #include "reports/curve_texts.h"
 #include "shell/show_msg_window.h"
 #include "storage/curve_readings.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,7 +67,7 @@ CurveWindow::CurveWindow(Clock& clock, const AppContext& context, const StationT
     message = [this](const QString& text, const QString& title) {
         QMessageBox::information(this, title, text);
     };
-    runDateDialog = [](CurveDateDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runDateDialog = [](DateDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     buildControls();
 
     // Opening: the last ten days, the opening station, zoom 100, the
@@ -480,9 +481,12 @@ void CurveWindow::toRightEnd()
 
 void CurveWindow::chooseDate(int index)
 {
-    CurveDateDialog dialog(this);
-    dialog.setUp(index, curve_view::dateOfText(dateLabels_[static_cast<size_t>(index)]->text()));
+    DateDialog dialog(index, curve_view::dateOfText(dateLabels_[static_cast<size_t>(index)]->text()),
+                      this);
+    // The label takes the calendar's date as yyyy-mm-dd, the form the date
+    // labels hold (the dialog's own label may still show the short form).
     if (runDateDialog(dialog))
-        dateLabels_[static_cast<size_t>(index)]->setText(dialog.chosenText());
+        dateLabels_[static_cast<size_t>(index)]->setText(
+            curve_view::dateText(dialog.calendar()->selectedDate()));
     redraw();
 }

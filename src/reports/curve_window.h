@@ -10,7 +10,7 @@
 
 class AppContext;
 class CurveChart;
-class CurveDateDialog;
+class DateDialog;
 class CurveSurface;
 class QCheckBox;
 class QComboBox;
@@ -63,7 +63,8 @@ public:
     std::function<bool(const QString& text, const QString& title)> ask; // yes/no
     std::function<void(const QString& text, const QString& title)> message;
     std::function<QString(QString* selectedFilter)> chooseFile;
-    std::function<bool(CurveDateDialog&)> runDateDialog;
+    // Runs the date dialog; true when it was closed with "确 定".
+    std::function<bool(DateDialog&)> runDateDialog;
 
     // The controls.
     CurveSurface* Picture1() const { return picture_; }

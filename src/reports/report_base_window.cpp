@@ -2,7 +2,7 @@
 
 #include "common/text_number.h"
 #include "config/station_table.h"
-#include "reports/report_date_dialog.h"
+#include "reports/date_dialog.h"
 #include "reports/report_list.h"
 #include "reports/report_texts.h"
 #include "shell/ui_units.h"
@@ -50,7 +50,7 @@ ReportBaseWindow::ReportBaseWindow(Clock& clock, const AppContext& ctx,
     namespace T = report_texts;
     setFont(songFont(9));
     chooseDate = [this](int index, const QDate& current) {
-        ReportDateDialog dialog(index, current, this);
+        DateDialog dialog(index, current, this);
         return dialog.exec() == QDialog::Accepted ? dialog.chosenDate() : QDate();
     };
     messageBox = [this](const QString& text, const QString& title) {

@@ -191,27 +191,7 @@ inline QString textTitleSuffix()
     return QStringLiteral("#站点 大体积砼电脑测温数据");
 }
 
-// ---- date dialog
-inline QString startDateCaption()
-{
-    return QStringLiteral("图形开始日期设定：");
-}
-inline QString endDateCaption()
-{
-    return QStringLiteral("图形结束日期设定：");
-}
-inline QString startDatePrompt()
-{
-    return QStringLiteral("图形开始日期设定于：");
-}
-inline QString endDatePrompt()
-{
-    return QStringLiteral("图形结束日期设定于：");
-}
-inline QString okButton()
-{
-    return QStringLiteral("确 定");
-}
+// ---- date dialog: its texts are those of the curve window's (curve_texts.h)
 
 // ---- daily change rate
 inline QString rateCaption()

@@ -2,7 +2,7 @@
 
 #include "common/virtual_clock.h"
 #include "config/station_table.h"
-#include "reports/curve_date_dialog.h"
+#include "reports/date_dialog.h"
 #include "reports/curve_surface_window.h"
 #include "reports/curve_window.h"
 #include "shell/screenshots.h"
@@ -271,7 +271,7 @@ TEST_F(CurveWindowTest, DateDialogSetsTheLabelAndRedraws)
     setDates("2026-02-10", "2026-02-20");
     QStringList seen;
     bool accept = true;
-    window->runDateDialog = [&](CurveDateDialog& dialog) {
+    window->runDateDialog = [&](DateDialog& dialog) {
         seen << dialog.windowTitle() << dialog.Label2()->text()
              << dialog.calendar()->selectedDate().toString(Qt::ISODate);
         const QDate day = dialog.calendar()->selectedDate().addDays(3);

@@ -1,6 +1,6 @@
 #include "reports/quick_report_dialog.h"
 #include "reports/rate_window.h"
-#include "reports/report_date_dialog.h"
+#include "reports/date_dialog.h"
 #include "reports/report_texts.h"
 #include "reports/report_window.h"
 
@@ -223,7 +223,7 @@ TEST_F(ReportWindows, DailyRateWindowHasNoExportAndListsTwentyDays)
 
 TEST_F(ReportWindows, DateDialogGivesADateOnlyThroughOk)
 {
-    ReportDateDialog dialog(1, QDate(2026, 3, 5));
+    DateDialog dialog(1, QDate(2026, 3, 5));
     EXPECT_EQ(dialog.windowTitle(), "图形结束日期设定：");
     EXPECT_EQ(dialog.Label2()->text(), "图形结束日期设定于：");
     EXPECT_EQ(dialog.Label1()->text(), "2026/3/5");

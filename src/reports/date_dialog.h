@@ -7,14 +7,17 @@ class QCalendarWidget;
 class QLabel;
 class QPushButton;
 
-// The date dialog of the report windows: a month calendar, the prompt
-// `Label2`, the chosen date `Label1` (bordered) and "确 定". Index 0 sets the
-// start date, 1 the end date; only "确 定" gives a result.
-class ReportDateDialog : public QDialog {
+// frmRiLi, the date dialog of the curve, report and daily-rate windows: a
+// month calendar, the prompt `Label2`, the chosen date `Label1` (bordered)
+// and "确 定". It is set up for the caller's start (index 0) or end (index 1)
+// date; only "确 定" gives a result, closing it otherwise changes nothing.
+class DateDialog : public QDialog {
     Q_OBJECT
 public:
-    ReportDateDialog(int index, const QDate& current, QWidget* parent = nullptr);
+    // The calendar on `current` (today when that is no date).
+    DateDialog(int index, const QDate& current, QWidget* parent = nullptr);
 
+    int index() const { return index_; }
     // The date chosen with "确 定"; invalid when the dialog was closed otherwise.
     QDate chosenDate() const { return chosen_; }
 
@@ -24,6 +27,7 @@ public:
     QPushButton* cmdOK() const { return ok_; }
 
 private:
+    int index_ = 0;
     QCalendarWidget* calendar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
