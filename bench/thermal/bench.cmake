@@ -1,2 +1,2 @@
 corvexa_bench(thermal SOURCES ${CMAKE_CURRENT_LIST_DIR}/thermal_bench.cpp
-              DEPS core_thermal core_storage core_acquisition)
+              DEPS core_thermal core_storage core_acquisition core_reports)

@@ -1,11 +1,15 @@
 // Thermal control on a full site: 255 stations in five pours. One new reading
 // (rules, suspect-sensor watch and maturity), and the recomputation of a
-// 1,000,000-row store when the program starts or the pours change.
+// 1,000,000-row store when the program starts or the pours change. Then the
+// maturity curve of the curve window for a station read every minute, placed
+// 180 days before the 31 days drawn (all 259,200 of its readings are counted).
 #include "acquisition/main_screen_model.h"
 #include "common/app_context.h"
 #include "storage/database.h"
 #include "storage/measurement_row.h"
 #include "storage/store_files.h"
+#include "reports/curve_geometry.h"
+#include "thermal/maturity_curve.h"
 #include "thermal/pour.h"
 #include "thermal/thermal_monitor.h"
 
@@ -140,6 +144,58 @@ void BM_RecomputeWholeHistory(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 BENCHMARK(BM_RecomputeWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct MinuteStation {
+    static constexpr int kDays = 180;
+    QTemporaryDir dir;
+    AppContext context{dir.path()};
+
+    MinuteStation()
+    {
+        ensureStoreFiles(context);
+        PourConfig pour;
+        pour.name = QStringLiteral("P");
+        pour.placedAt = kPlaced;
+        pour.stations = {1};
+        PourStore(context).save({pour});
+        Database db = Database::open(context.measurementStoreFile());
+        Transaction transaction(db);
+        Statement insert = db.prepare(QStringLiteral(
+            "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (qint64 minute = 0; minute < kDays * 24 * 60; ++minute) {
+            const SensorValues v = valuesAt(1, minute * 60);
+            std::array<QString, 8> t;
+            for (int k = 0; k < 8; ++k)
+                t[k] = QString::number(*v[k], 'f', 2);
+            const MeasurementRow r = measurementRowAt(kPlaced.addSecs(minute * 60), "1001", "1", t);
+            insert.bind({r.myId, r.date, r.time, r.collectorId, r.stationNumber, r.t[0], r.t[1],
+                         r.t[2], r.t[3], r.t[4], r.t[5], r.t[6], r.t[7]});
+            insert.step();
+        }
+        transaction.commit();
+    }
+};
+
+void BM_MaturityCurveOfAMinuteStation(benchmark::State& state)
+{
+    static MinuteStation station;
+    CurveRequest request;
+    request.station = 1;
+    request.endDate = kPlaced.date().addDays(MinuteStation::kDays - 1);
+    request.dayCount = 31;
+    request.zoom = 100;
+    const CurveGeometry geometry = curveGeometry(request);
+    size_t points = 0;
+    for (auto _ : state) {
+        const CurveSeries series =
+            maturitySeries(station.context, geometry, MaturityQuantity::TemperatureTimeFactor);
+        points = series.runs[0].empty() ? 0 : series.runs[0][0].size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_MaturityCurveOfAMinuteStation)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
