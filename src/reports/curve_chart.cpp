@@ -43,7 +43,8 @@ double CurveSeries::maximum(const QString& mask) const
 bool CurveSeries::hasPoints() const
 {
     return std::any_of(runs.begin(), runs.end(), [](const auto& sensor) {
-        return std::any_of(sensor.begin(), sensor.end(), [](const auto& run) { return !run.empty(); });
+        return std::any_of(sensor.begin(), sensor.end(),
+                           [](const auto& run) { return !run.empty(); });
     });
 }
 

@@ -218,7 +218,8 @@ void CurvePainter::midnightScale(int x)
     if (series_) {
         for (int row = 2; row <= 10; row += 2) {
             const QString label = seriesLabel(row);
-            print(label, x - 30 - textWidth(label), g_.offsetY + 1000 + 400 * row - lift, Qt::black);
+            print(label, x - 30 - textWidth(label), g_.offsetY + 1000 + 400 * row - lift,
+                  Qt::black);
         }
         return;
     }
@@ -385,12 +386,11 @@ void CurvePainter::seriesCurves(const CurveSeries& series)
                 xOf(run.front().x()) > toX_ + kPixel)
                 continue;
             // The visible part and one point either side of it.
-            auto first = std::lower_bound(run.begin(), run.end(), fromX_, [&](const QPointF& p, double x) {
-                return xOf(p.x()) < x;
-            });
-            auto last = std::upper_bound(first, run.end(), toX_, [&](double x, const QPointF& p) {
-                return x < xOf(p.x());
-            });
+            auto first =
+                std::lower_bound(run.begin(), run.end(), fromX_,
+                                 [&](const QPointF& p, double x) { return xOf(p.x()) < x; });
+            auto last = std::upper_bound(
+                first, run.end(), toX_, [&](double x, const QPointF& p) { return x < xOf(p.x()); });
             if (first != run.begin())
                 --first;
             if (last != run.end())

@@ -4,9 +4,9 @@
 #include "common/text_number.h"
 #include "config/station_table.h"
 #include "reports/curve_chart.h"
-#include "reports/date_dialog.h"
 #include "reports/curve_surface_window.h"
 #include "reports/curve_texts.h"
+#include "reports/date_dialog.h"
 #include "shell/show_msg_window.h"
 #include "storage/curve_readings.h"
 
@@ -366,7 +366,8 @@ void CurveWindow::redraw()
     auto chart = std::make_shared<CurveChart>(CurveChart::load(context_, request, curveMarks()));
     const int quantity = combo3_->currentIndex() - 1;
     if (chart->drawable() && quantity >= 0 && quantity < static_cast<int>(curveQuantities().size()))
-        chart->setSeries(curveQuantities()[static_cast<size_t>(quantity)].load(context_, chart->geometry()));
+        chart->setSeries(
+            curveQuantities()[static_cast<size_t>(quantity)].load(context_, chart->geometry()));
     chart_ = std::move(chart);
     dayCount_ = request.dayCount;
     zoomUsed_ = request.zoom;
@@ -481,8 +482,8 @@ void CurveWindow::toRightEnd()
 
 void CurveWindow::chooseDate(int index)
 {
-    DateDialog dialog(index, curve_view::dateOfText(dateLabels_[static_cast<size_t>(index)]->text()),
-                      this);
+    DateDialog dialog(
+        index, curve_view::dateOfText(dateLabels_[static_cast<size_t>(index)]->text()), this);
     // The label takes the calendar's date as yyyy-mm-dd, the form the date
     // labels hold (the dialog's own label may still show the short form).
     if (runDateDialog(dialog))

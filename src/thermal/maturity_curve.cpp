@@ -37,7 +37,8 @@ QString noteOf(const MaturityOrigin& origin, const QDateTime& from)
         where = maturityFromPour(origin.pour, minuteText(*origin.placedAt));
     else
         where = maturityFromStation(minuteText(*origin.placedAt));
-    return where + maturityParameters(origin.parameters.datumC, origin.parameters.activationKJPerMol);
+    return where +
+           maturityParameters(origin.parameters.datumC, origin.parameters.activationKJPerMol);
 }
 
 } // namespace
@@ -133,8 +134,8 @@ CurveSeries maturitySeries(const AppContext& context, const CurveGeometry& geome
     for (const StoredReading& s : stored)
         readings.push_back(s.reading);
 
-    const MaturityRuns runs = maturityRuns(readings, origin.parameters, quantity,
-                                           std::max(*chartSeconds, *fromSeconds));
+    const MaturityRuns runs =
+        maturityRuns(readings, origin.parameters, quantity, std::max(*chartSeconds, *fromSeconds));
     for (size_t k = 0; k < 8; ++k) {
         for (const auto& run : runs[k]) {
             std::vector<QPointF> points;

@@ -51,6 +51,58 @@ QString stationText(int station)
     return QString::number(station) + QLatin1Char('#');
 }
 
+// Every breach episode of the pour's stations, from row `first` on; how many.
+int breachRows(Sheet& sheet, const ThermalEvaluator& evaluator, int pour, int first)
+{
+    using namespace thermal_texts;
+    int r = first;
+    for (const PourStation& ps : evaluator.pours()[pour].stations) {
+        const StationFigures* f = evaluator.figures(pour, ps.station);
+        if (!f)
+            continue;
+        for (const BreachEpisode& e : f->episodes) {
+            sheet.setText(r, 1, stationText(ps.station));
+            sheet.setText(r, 2,
+                          ruleCaption(e.rule) + QStringLiteral(" (") + ruleUnit(e.rule) +
+                              QLatin1Char(')'));
+            sheet.setText(r, 3, secondsText(e.started));
+            sheet.setText(r, 4, e.ended ? secondsText(e.lastBreach) : ongoing());
+            sheet.setNumber(r, 5, std::round(e.worst * 100.0) / 100.0);
+            sheet.setNumber(r, 6, e.limit);
+            ++r;
+        }
+    }
+    return r - first;
+}
+
+// Every stuck or jumping sensor of the pour's stations, from row `first` on;
+// how many. The watch covers every reading: what ended before the placement
+// does not concern the pour.
+int suspectRows(Sheet& sheet, const ThermalEvaluator& evaluator, int pour, int first)
+{
+    using namespace thermal_texts;
+    const PourConfig& config = evaluator.pours()[pour].config;
+    const std::optional<qint64> placed =
+        config.placedAt.isValid()
+            ? myIdSeconds(config.placedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString())
+            : std::nullopt;
+    int r = first;
+    for (const PourStation& ps : evaluator.pours()[pour].stations) {
+        for (const SuspectEpisode& e : evaluator.suspects(ps.station)) {
+            if (placed && e.ended && e.ended < *placed)
+                continue;
+            sheet.setText(r, 1, stationText(ps.station));
+            sheet.setText(r, 2, stationText(e.sensor));
+            sheet.setText(r, 3, secondsText(e.from));
+            sheet.setText(r, 4, e.ended ? secondsText(e.last) : ongoing());
+            sheet.setText(r, 5,
+                          e.kind == ThermalEvent::Suspect::Stuck ? suspectStuck() : suspectJump());
+            ++r;
+        }
+    }
+    return r - first;
+}
+
 } // namespace
 
 std::unique_ptr<ThermalEvaluator> evaluateHistory(const AppContext& context, QString* error)
@@ -124,55 +176,15 @@ Sheet assessmentSheet(const ThermalEvaluator& evaluator, int pour, const QDateTi
     }
     sheet.setGrid({{5, 1}, {row, kColumns}});
 
-    row = captionedTable(
-        sheet, row + 2, breachesCaption(),
-        {colStation(), colRule(), colFrom(), colTo(), colWorst(), colLimit()}, noBreaches(),
-        [&](int first) {
-            int r = first;
-            for (const PourStation& ps : p.stations) {
-                const StationFigures* f = evaluator.figures(pour, ps.station);
-                if (!f)
-                    continue;
-                for (const BreachEpisode& e : f->episodes) {
-                    sheet.setText(r, 1, stationText(ps.station));
-                    sheet.setText(r, 2, ruleCaption(e.rule) + QStringLiteral(" (") + ruleUnit(e.rule) +
-                                            QLatin1Char(')'));
-                    sheet.setText(r, 3, secondsText(e.started));
-                    sheet.setText(r, 4, e.ended ? secondsText(e.lastBreach) : ongoing());
-                    sheet.setNumber(r, 5, std::round(e.worst * 100.0) / 100.0);
-                    sheet.setNumber(r, 6, e.limit);
-                    ++r;
-                }
-            }
-            return r - first;
-        });
+    row = captionedTable(sheet, row + 2, breachesCaption(),
+                         {colStation(), colRule(), colFrom(), colTo(), colWorst(), colLimit()},
+                         noBreaches(),
+                         [&](int first) { return breachRows(sheet, evaluator, pour, first); });
+    row =
+        captionedTable(sheet, row + 2, suspectsCaption(),
+                       {colStation(), colSensor(), colFrom(), colTo(), colSuspect()}, noSuspects(),
+                       [&](int first) { return suspectRows(sheet, evaluator, pour, first); });
 
-    // Stuck and jumping sensors of the pour's stations, from the placement
-    // on (the watch covers every reading; what came before does not count).
-    const std::optional<qint64> placed =
-        p.config.placedAt.isValid()
-            ? myIdSeconds(p.config.placedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString())
-            : std::nullopt;
-    row = captionedTable(
-        sheet, row + 2, suspectsCaption(),
-        {colStation(), colSensor(), colFrom(), colTo(), colSuspect()}, noSuspects(),
-        [&](int first) {
-            int r = first;
-            for (const PourStation& ps : p.stations) {
-                for (const SuspectEpisode& e : evaluator.suspects(ps.station)) {
-                    if (placed && e.ended && e.ended < *placed)
-                        continue;
-                    sheet.setText(r, 1, stationText(ps.station));
-                    sheet.setText(r, 2, stationText(e.sensor));
-                    sheet.setText(r, 3, secondsText(e.from));
-                    sheet.setText(r, 4, e.ended ? secondsText(e.last) : ongoing());
-                    sheet.setText(r, 5, e.kind == ThermalEvent::Suspect::Stuck ? suspectStuck()
-                                                                               : suspectJump());
-                    ++r;
-                }
-            }
-            return r - first;
-        });
     // Wide enough for the times of the tables below (columns 3 and 4) and
     // the kinds of suspect sensors (column 5).
     const double widths[kColumns] = {7, 15, 21, 20, 16, 14, 12, 11, 17, 11};

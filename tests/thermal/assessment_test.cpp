@@ -78,12 +78,13 @@ TEST(Assessment, SheetHoldsTheFiguresOfEveryStationAndEveryBreach)
 // Station 3 of the pour with a stuck 3# (a fixed value from reading 10 to 39)
 // and a 5# that jumps at reading 70 and again at 90, still jumping at the last
 // reading; station 4, outside the pour, has a stuck sensor that is not listed.
+// The pour may be placed `placedLater` readings after the first one.
 struct FaultyPour {
     SimulatedPour sim{5.0};
     std::vector<SimulatedPour::Sample> samples;
     std::unique_ptr<ThermalEvaluator> evaluator;
 
-    FaultyPour()
+    explicit FaultyPour(int placedLater = 0)
     {
         SimCollector reference(sim.config, sim.placedMs, 7);
         auto at = [&](int i) { return reference.temperature(4, sim.placedMs + i * 1800 * 1000LL); };
@@ -91,8 +92,9 @@ struct FaultyPour {
             c.fixedC[2] = i >= 10 && i < 40 ? std::optional<double>(25.0) : std::nullopt;
             c.fixedC[4] = i == 70 || i == 90 ? std::optional<double>(at(i) + 15) : std::nullopt;
         });
-        evaluator = std::make_unique<ThermalEvaluator>(
-            std::vector<ResolvedPour>{sim.pour(3, RuleSetId::Gb50496)});
+        ResolvedPour pour = sim.pour(3, RuleSetId::Gb50496);
+        pour.config.placedAt = pour.config.placedAt.addSecs(placedLater * 1800LL);
+        evaluator = std::make_unique<ThermalEvaluator>(std::vector<ResolvedPour>{pour});
         for (const auto& s : samples) {
             evaluator->add(3, s.seconds, s.values);
             evaluator->add(4, s.seconds, s.values);
@@ -133,6 +135,16 @@ TEST(Assessment, StuckAndJumpingSensorsAreListedWithTheirTimeRanges)
     }
     EXPECT_EQ(assessmentRange(sheet).last.row, row - 1); // nothing of station 4
     EXPECT_EQ(a.evaluator->suspects(4).size(), 3u);      // though it was watched too
+
+    // Placed at reading 50: the stuck sensor was over before, the jumps count.
+    FaultyPour later(50);
+    const Sheet laterSheet =
+        assessmentSheet(*later.evaluator, 0, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    const int laterCaption = rowOf(laterSheet, QString::fromUtf8("传感器异常记录"));
+    ASSERT_GT(laterCaption, 0);
+    EXPECT_EQ(displayText(laterSheet, laterCaption + 2, 3), a.timeOf(70));
+    EXPECT_EQ(displayText(laterSheet, laterCaption + 3, 3), a.timeOf(90));
+    EXPECT_EQ(assessmentRange(laterSheet).last.row, laterCaption + 3);
 }
 
 TEST(Assessment, WithoutCalibrationOrBreachesNothingIsMadeUp)
