@@ -3,7 +3,7 @@
 #include "reports/curve_geometry.h"
 #include "storage/curve_readings.h"
 #include "webserver/browse_texts.h"
-#include "webserver/password_hash.h"
+#include "webserver/station_alarm.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -89,31 +89,55 @@ HttpResponse BrowsePages::siteList()
     return html(B::siteListTitle(), body);
 }
 
+std::pair<int, bool> BrowsePages::threshold(const QString& account)
+{
+    const std::optional<int> own = store_.alarmThreshold(account);
+    return {own.value_or(kDefaultAlarmThreshold), own.has_value()};
+}
+
 HttpResponse BrowsePages::stationList(const QUrlQuery& query)
 {
     const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
     if (!store_.account(account))
         return html(B::noSuchSite(), QString(), 404);
-    QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><table><tr><th>%2</th><th>%3</th>")
-                       .arg(esc(B::backToSites()), esc(B::station()), esc(B::received()));
-    for (int k = 1; k <= 8; ++k)
-        body += QStringLiteral("<th>%1#</th>").arg(k);
-    body += QStringLiteral("<th>%1</th></tr>").arg(esc(B::state()));
+    const auto [limit, ownLimit] = threshold(account);
+    QString rows;
+    int inAlarm = 0;
     for (const StoredReading& r : store_.latestPerStation(account)) {
+        const StationAlarm alarm = stationAlarm(r.values, limit);
+        inAlarm += alarm.alarm() ? 1 : 0;
         const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
                                                                  {QStringLiteral("Station"), QString::number(r.station)}});
-        body += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td>%3 %4</td>")
-                    .arg(esc(curve), esc(stationName(r.station)), esc(r.date), esc(r.time));
+        rows += QStringLiteral("<tr%1><td><a href=\"%2\">%3</a></td><td>%4 %5</td>")
+                    .arg(alarm.alarm() ? QStringLiteral(" class=\"alarm\"") : QString(), esc(curve),
+                         esc(stationName(r.station)), esc(r.date), esc(r.time));
         bool fault = false;
         for (const QString& v : r.values) {
             const bool bad = !v.isEmpty() && !usable(v);
             fault = fault || bad;
-            body += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
+            rows += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
                         : QStringLiteral("<td>%1</td>").arg(esc(v));
         }
-        body += QStringLiteral("<td>%1</td></tr>").arg(esc(fault ? B::sensorFault() : B::normal()));
+        rows += QStringLiteral("<td>%1</td>")
+                    .arg(alarm.difference ? QString::number(*alarm.difference) : esc(B::noDifference()));
+        QStringList state;
+        if (alarm.alarm())
+            state << B::differenceAlarm() + QStringLiteral("：") + alarm.text;
+        if (fault)
+            state << B::sensorFault();
+        if (state.isEmpty())
+            state << B::normal();
+        rows += QStringLiteral("<td class=\"state\">%1</td></tr>").arg(esc(state.join(B::stateSeparator())));
     }
-    body += QStringLiteral("</table>");
+    QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><p>%2</p>")
+                       .arg(esc(B::backToSites()), esc(B::thresholdInUse(limit, ownLimit)));
+    if (inAlarm > 0)
+        body += QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::stationsInAlarm(inAlarm)));
+    body += QStringLiteral("<table><tr><th>%1</th><th>%2</th>").arg(esc(B::station()), esc(B::received()));
+    for (int k = 1; k <= 8; ++k)
+        body += QStringLiteral("<th>%1#</th>").arg(k);
+    body += QStringLiteral("<th>%1</th><th>%2</th></tr>").arg(esc(B::difference()), esc(B::state()));
+    body += rows + QStringLiteral("</table>");
     return html(B::stationListTitle(account), body);
 }
 
@@ -170,7 +194,16 @@ HttpResponse BrowsePages::curvePage(const QUrlQuery& query)
                 .arg(esc(r->account))
                 .arg(r->station)
                 .arg(esc(B::from()), esc(r->from), esc(B::to()), esc(r->to), esc(B::show()));
-    body += rows.empty() ? QStringLiteral("<p>%1</p>").arg(esc(B::noReadings())) : curveSvg(rows);
+    if (rows.empty()) {
+        body += QStringLiteral("<p>%1</p>").arg(esc(B::noReadings()));
+    } else {
+        const int limit = threshold(r->account).first;
+        const std::vector<bool> alarms = alarmFlags(rows, limit);
+        const auto n = std::count(alarms.begin(), alarms.end(), true);
+        if (n > 0)
+            body += QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::curveAlarms(limit, int(n))));
+        body += curveSvg(rows, alarms);
+    }
     return html(B::curveTitle(r->account, stationName(r->station)), body);
 }
 
@@ -201,7 +234,24 @@ HttpResponse BrowsePages::csvDownload(const QUrlQuery& query)
     return resp;
 }
 
-HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
+QString BrowsePages::adminAction(const QUrlQuery& query, const QString& account)
+{
+    const QString action = query.queryItemValue(QStringLiteral("Action"));
+    QString done;
+    if (action == QStringLiteral("Rebind")) {
+        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
+    } else if (action == QStringLiteral("Threshold")) {
+        const std::optional<int> value =
+            parseAlarmThreshold(query.queryItemValue(QStringLiteral("Threshold"), QUrl::FullyDecoded));
+        if (!value)
+            done = B::badThreshold();
+        else
+            done = store_.setAlarmThreshold(account, *value) ? B::thresholdSaved(*value) : B::actionFailed();
+    }
+    return done.isEmpty() ? QString() : QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
+}
+
+HttpResponse BrowsePages::adminPage(const QUrlQuery& query, const QString& peer)
 {
     const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
     const QString password = query.queryItemValue(QStringLiteral("AdminPW"), QUrl::FullyDecoded);
@@ -210,20 +260,23 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
         QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><label>%1 <input name=\"UserId\" value=\"%2\"></label> "
                        "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
             .arg(esc(B::account()), esc(account), esc(B::adminPassword()), esc(B::login()));
-    if (!a || a->adminHash.isEmpty() || password.isEmpty() || !password_hash::matches(password, a->adminHash)) {
-        HttpResponse r = html(B::adminTitle(), (password.isEmpty() ? QString() :
-                              QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::adminRefused()))) + form, 401);
-        if (!password.isEmpty())
-            r.logError = QStringLiteral("administration refused for account %1").arg(account.left(40));
+    const AdminGate::Outcome gate = gate_.check(a, account, password, peer);
+    if (gate.verdict != AdminGate::Verdict::Allowed) {
+        QString message;
+        int status = 401;
+        if (gate.verdict == AdminGate::Verdict::Refused) {
+            message = B::adminRefused();
+        } else if (gate.verdict == AdminGate::Verdict::LockedOut) {
+            message = B::lockedOut((gate.lockedMs + 59'999) / 60'000);
+            status = 429;
+        }
+        HttpResponse r = html(B::adminTitle(), (message.isEmpty() ? QString() :
+                              QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(message))) + form, status);
+        r.logError = gate.logError;
         return r;
     }
-    QString done;
-    if (query.queryItemValue(QStringLiteral("Action")) == QStringLiteral("Rebind")) {
-        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
-        done = QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
-    }
+    QString body = adminAction(query, account);
     const AccountFigures f = store_.figures(account);
-    QString body = done;
     body += QStringLiteral("<table><tr><th>%1</th><td>%2</td></tr><tr><th>%3</th><td>%4</td></tr>"
                                   "<tr><th>%5</th><td>%6</td></tr><tr><th>%7</th><td>%8</td></tr>"
                                   "<tr><th>%9</th><td>%10</td></tr><tr><th>%11</th><td>%12</td></tr></table>")
@@ -232,7 +285,17 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
                        .arg(esc(B::stations()), QString::number(f.stations), esc(B::lastReceived()), esc(f.lastReceived));
     body += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
                 .arg(esc(link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), account}})), esc(B::browse()));
-    // The password is typed again, never written into the page.
+    // The password is typed again for every change, never written into the page.
+    const auto [limit, ownLimit] = threshold(account);
+    body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
+                           "<input type=\"hidden\" name=\"Action\" value=\"Threshold\"><p>%2</p><p>%3</p>"
+                           "<label>%4 <input type=\"number\" name=\"Threshold\" min=\"%5\" max=\"%6\" value=\"%7\"></label> "
+                           "<label>%8 <input type=\"password\" name=\"AdminPW\"></label> <button>%9</button></form>")
+                .arg(esc(account), esc(B::thresholdInUse(limit, ownLimit)), esc(B::thresholdHelp()), esc(B::thresholdLabel()))
+                .arg(kMinAlarmThreshold)
+                .arg(kMaxAlarmThreshold)
+                .arg(limit)
+                .arg(esc(B::adminPassword()), esc(B::saveThreshold()));
     body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
                            "<input type=\"hidden\" name=\"Action\" value=\"Rebind\"><p>%2</p>"
                            "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
@@ -240,7 +303,16 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
     return html(B::adminTitle(), body);
 }
 
-QString curveSvg(const std::vector<StoredReading>& readings)
+std::vector<bool> alarmFlags(const std::vector<StoredReading>& readings, int threshold)
+{
+    std::vector<bool> flags;
+    flags.reserve(readings.size());
+    for (const StoredReading& r : readings)
+        flags.push_back(stationAlarm(r.values, threshold).alarm());
+    return flags;
+}
+
+QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<bool>& alarms)
 {
     constexpr double W = 900, H = 420, L = 50, R = 20, Tp = 20, Bt = 40;
     // Times and values are parsed once: a month of one station is about 1,500 rows.
@@ -289,6 +361,22 @@ QString curveSvg(const std::vector<StoredReading>& readings)
                .arg(W - R)
                .arg(esc(readings.back().date + QLatin1Char(' ') + readings.back().time.left(5)));
     constexpr qint64 kGapSecs = 2 * 3600;
+    // Alarm spans first, under the curves: a run of readings in alarm, cut
+    // like the curves at gaps; a lone reading gets a narrow band.
+    if (alarms.size() == readings.size()) {
+        for (size_t i = 0; i < readings.size(); ++i) {
+            if (!alarms[i])
+                continue;
+            size_t last = i;
+            while (last + 1 < readings.size() && alarms[last + 1] && stamps[last + 1] - stamps[last] <= kGapSecs)
+                ++last;
+            const double left = x(stamps[i]) - 2, width = x(stamps[last]) - x(stamps[i]) + 4;
+            svg += QStringLiteral("<rect class=\"alarm\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+                                  "fill=\"#ff0000\" fill-opacity=\"0.15\"/>")
+                       .arg(left, 0, 'f', 1).arg(Tp).arg(width, 0, 'f', 1).arg(H - Tp - Bt);
+            i = last;
+        }
+    }
     for (int k = 0; k < 8; ++k) {
         const QString colour = sensorColour(k + 1).name();
         const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" stroke-linecap=\"round\" points=\"")
