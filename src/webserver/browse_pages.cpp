@@ -103,41 +103,44 @@ HttpResponse BrowsePages::stationList(const QUrlQuery& query)
     const auto [limit, ownLimit] = threshold(account);
     QString rows;
     int inAlarm = 0;
+    // The station, its difference and its state first: on a phone they are
+    // what shows without scrolling the table sideways.
     for (const StoredReading& r : store_.latestPerStation(account)) {
         const StationAlarm alarm = stationAlarm(r.values, limit);
         inAlarm += alarm.alarm() ? 1 : 0;
-        const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
-                                                                 {QStringLiteral("Station"), QString::number(r.station)}});
-        rows += QStringLiteral("<tr%1><td><a href=\"%2\">%3</a></td><td>%4 %5</td>")
-                    .arg(alarm.alarm() ? QStringLiteral(" class=\"alarm\"") : QString(), esc(curve),
-                         esc(stationName(r.station)), esc(r.date), esc(r.time));
+        QString values;
         bool fault = false;
         for (const QString& v : r.values) {
             const bool bad = !v.isEmpty() && !usable(v);
             fault = fault || bad;
-            rows += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
-                        : QStringLiteral("<td>%1</td>").arg(esc(v));
+            values += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
+                          : QStringLiteral("<td>%1</td>").arg(esc(v));
         }
-        rows += QStringLiteral("<td>%1</td>")
-                    .arg(alarm.difference ? QString::number(*alarm.difference) : esc(B::noDifference()));
         QStringList state;
         if (alarm.alarm())
-            state << B::differenceAlarm() + QStringLiteral("：") + alarm.text;
+            state << esc(B::differenceAlarm()) + QStringLiteral("<br><small>%1</small>").arg(esc(alarm.text));
         if (fault)
-            state << B::sensorFault();
+            state << esc(B::sensorFault());
         if (state.isEmpty())
-            state << B::normal();
-        rows += QStringLiteral("<td class=\"state\">%1</td></tr>").arg(esc(state.join(B::stateSeparator())));
+            state << esc(B::normal());
+        const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
+                                                                 {QStringLiteral("Station"), QString::number(r.station)}});
+        rows += QStringLiteral("<tr%1><td><a href=\"%2\">%3</a></td><td>%4</td><td class=\"state\">%5</td><td>%6 %7</td>")
+                    .arg(alarm.alarm() ? QStringLiteral(" class=\"alarm\"") : QString(), esc(curve),
+                         esc(stationName(r.station)),
+                         alarm.difference ? QString::number(*alarm.difference) : esc(B::noDifference()),
+                         state.join(QStringLiteral("<br>")), esc(r.date), esc(r.time))
+                + values + QStringLiteral("</tr>");
     }
     QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><p>%2</p>")
                        .arg(esc(B::backToSites()), esc(B::thresholdInUse(limit, ownLimit)));
     if (inAlarm > 0)
         body += QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::stationsInAlarm(inAlarm)));
-    body += QStringLiteral("<table><tr><th>%1</th><th>%2</th>").arg(esc(B::station()), esc(B::received()));
+    body += QStringLiteral("<table><tr><th>%1</th><th>%2</th><th class=\"state\">%3</th><th>%4</th>")
+                .arg(esc(B::station()), esc(B::difference()), esc(B::state()), esc(B::received()));
     for (int k = 1; k <= 8; ++k)
         body += QStringLiteral("<th>%1#</th>").arg(k);
-    body += QStringLiteral("<th>%1</th><th>%2</th></tr>").arg(esc(B::difference()), esc(B::state()));
-    body += rows + QStringLiteral("</table>");
+    body += QStringLiteral("</tr>") + rows + QStringLiteral("</table>");
     return html(B::stationListTitle(account), body);
 }
 
@@ -335,31 +338,41 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
         }
         values.push_back(row);
     }
-    const qint64 t0 = stamps.front();
-    const qint64 t1 = std::max(stamps.back(), t0 + 3600);
+    // Less than an hour of readings is drawn in the middle of an hour.
+    const qint64 pad = std::max<qint64>(0, 3600 - (stamps.back() - stamps.front())) / 2;
+    const qint64 t0 = stamps.front() - pad;
+    const qint64 t1 = std::max(stamps.back() + pad, t0 + 3600);
     if (lo > hi) {
         lo = 0;
         hi = 50;
     }
-    lo = std::floor(lo / 5) * 5;
-    hi = std::max(lo + 5, std::ceil(hi / 5) * 5);
+    // Grid lines at whole, round degrees: at most eight steps.
+    double step = 50;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+        if ((hi - lo) / s <= 8) {
+            step = s;
+            break;
+        }
+    }
+    lo = std::floor(lo / step) * step;
+    hi = std::max(lo + step, std::ceil(hi / step) * step);
     const auto x = [&](qint64 t) { return L + (W - L - R) * double(t - t0) / double(t1 - t0); };
     const auto y = [&](double v) { return Tp + (H - Tp - Bt) * (hi - v) / (hi - lo); };
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
                                  "style=\"width:100%;max-width:%1px;background:#fff\">")
                       .arg(W)
                       .arg(H);
-    for (double v = lo; v <= hi + 1e-9; v += (hi - lo) / 5) {
+    for (double v = lo; v <= hi + 1e-9; v += step) {
         svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#c0c0c0\"/>"
                               "<text x=\"%4\" y=\"%5\" font-size=\"12\" text-anchor=\"end\">%6</text>")
-                   .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 1);
+                   .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 0);
     }
     svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\">%3</text>"
                           "<text x=\"%4\" y=\"%2\" font-size=\"12\" text-anchor=\"end\">%5</text>")
                .arg(L).arg(H - 12)
-               .arg(esc(readings.front().date + QLatin1Char(' ') + readings.front().time.left(5)))
+               .arg(QDateTime::fromSecsSinceEpoch(t0).toString(QStringLiteral("yyyy-MM-dd hh:mm")))
                .arg(W - R)
-               .arg(esc(readings.back().date + QLatin1Char(' ') + readings.back().time.left(5)));
+               .arg(QDateTime::fromSecsSinceEpoch(t1).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     constexpr qint64 kGapSecs = 2 * 3600;
     // Alarm spans first, under the curves: a run of readings in alarm, cut
     // like the curves at gaps; a lone reading gets a narrow band.

@@ -43,7 +43,6 @@ inline QString actionFailed() { return QStringLiteral("操作失败。"); }
 inline QString difference() { return QStringLiteral("温差℃"); }
 inline QString noDifference() { return QStringLiteral("—"); }
 inline QString differenceAlarm() { return QStringLiteral("温差报警"); }
-inline QString stateSeparator() { return QStringLiteral("，"); }
 inline QString thresholdInUse(int threshold, bool ownValue)
 {
     return ownValue ? QStringLiteral("温差报警阈值：%1℃（网站管理页设置）").arg(threshold)

@@ -59,7 +59,8 @@ TEST_F(AlarmPagesTest, StationListMarksStationsInDifferenceAlarm)
     const QByteArray one = rowOf(page, 1);
     EXPECT_TRUE(one.startsWith("<tr class=\"alarm\">")) << one.toStdString();
     EXPECT_TRUE(one.contains("<td>30</td>"));
-    EXPECT_TRUE(one.contains(utf8("温差报警：2#和1#传感器温差=30&gt;25℃"))) << one.toStdString();
+    EXPECT_TRUE(one.contains(utf8("<td class=\"state\">温差报警<br><small>2#和1#传感器温差=30&gt;25℃</small></td>")))
+        << one.toStdString();
 
     const QByteArray two = rowOf(page, 2);
     EXPECT_TRUE(two.startsWith("<tr><td>")) << two.toStdString();
