@@ -8,8 +8,9 @@ LoginLimiter::LoginLimiter(Clock& clock, Limits limits) : clock_(clock), limits_
 
 void LoginLimiter::forgetOld(Entry& e, qint64 now) const
 {
-    while (!e.failures.empty() && now - e.failures.front() >= limits_.windowMs)
-        e.failures.pop_front();
+    const auto recent = std::find_if(e.failures.begin(), e.failures.end(),
+                                     [&](qint64 t) { return now - t < limits_.windowMs; });
+    e.failures.erase(e.failures.begin(), recent);
 }
 
 qint64 LoginLimiter::lockedForMs(const QString& key)

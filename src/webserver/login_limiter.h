@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-#include <deque>
+#include <vector>
 
 // Limits password attempts per key (an account and a client address, or a
 // client address alone): after `maxFailures` failures within `windowMs` the
@@ -36,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        std::deque<qint64> failures; // times of the failures within the window, oldest first
+        std::vector<qint64> failures; // times of the failures within the window, oldest first (a few)
         qint64 lockedUntil = 0;
         qint64 lastSeen = 0;
     };
