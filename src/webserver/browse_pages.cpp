@@ -240,18 +240,20 @@ HttpResponse BrowsePages::csvDownload(const QUrlQuery& query)
 QString BrowsePages::adminAction(const QUrlQuery& query, const QString& account)
 {
     const QString action = query.queryItemValue(QStringLiteral("Action"));
+    bool ok = false;
     QString done;
     if (action == QStringLiteral("Rebind")) {
-        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
+        ok = store_.setPublishHash(account, QString());
+        done = ok ? B::rebound() : B::actionFailed();
     } else if (action == QStringLiteral("Threshold")) {
         const std::optional<int> value =
             parseAlarmThreshold(query.queryItemValue(QStringLiteral("Threshold"), QUrl::FullyDecoded));
-        if (!value)
-            done = B::badThreshold();
-        else
-            done = store_.setAlarmThreshold(account, *value) ? B::thresholdSaved(*value) : B::actionFailed();
+        ok = value && store_.setAlarmThreshold(account, *value);
+        done = !value ? B::badThreshold() : ok ? B::thresholdSaved(*value) : B::actionFailed();
     }
-    return done.isEmpty() ? QString() : QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
+    if (done.isEmpty())
+        return {};
+    return QStringLiteral("<p class=\"%1\">%2</p>").arg(ok ? QStringLiteral("done") : QStringLiteral("bad"), esc(done));
 }
 
 HttpResponse BrowsePages::adminPage(const QUrlQuery& query, const QString& peer)

@@ -82,22 +82,24 @@ TEST_F(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
         QByteArray status;
         const char* message; // UTF-8, on the answer
         int threshold;       // in use afterwards
+        bool saved;          // the message is a confirmation, not an error
     };
     const Case cases[] = {
-        {"not a number", kAdmin + "&Action=Threshold&Threshold=abc", "HTTP/1.1 200", "应为0到99之间的整数", 25},
-        {"out of range", kAdmin + "&Action=Threshold&Threshold=100", "HTTP/1.1 200", "应为0到99之间的整数", 25},
+        {"not a number", kAdmin + "&Action=Threshold&Threshold=abc", "HTTP/1.1 200", "应为0到99之间的整数", 25, false},
+        {"out of range", kAdmin + "&Action=Threshold&Threshold=100", "HTTP/1.1 200", "应为0到99之间的整数", 25, false},
         {"without the password", "/ZelkWebData/Admin.asp?UserId=4711&Action=Threshold&Threshold=35", "HTTP/1.1 401",
-         "", 25},
+         "", 25, false},
         {"a wrong password", "/ZelkWebData/Admin.asp?UserId=4711&AdminPW=x&Action=Threshold&Threshold=35",
-         "HTTP/1.1 401", "管理员密码不正确", 25},
-        {"a whole number", kAdmin + "&Action=Threshold&Threshold=35", "HTTP/1.1 200", "温差报警阈值已设为35℃", 35},
-        {"zero", kAdmin + "&Action=Threshold&Threshold=0", "HTTP/1.1 200", "温差报警阈值已设为0℃", 0},
+         "HTTP/1.1 401", "管理员密码不正确", 25, false},
+        {"a whole number", kAdmin + "&Action=Threshold&Threshold=35", "HTTP/1.1 200", "温差报警阈值已设为35℃", 35, true},
+        {"zero", kAdmin + "&Action=Threshold&Threshold=0", "HTTP/1.1 200", "温差报警阈值已设为0℃", 0, true},
     };
     for (const Case& c : cases) {
         const QByteArray answer = get(c.target);
         EXPECT_TRUE(answer.startsWith(c.status)) << c.what << "\n" << answer.left(200).toStdString();
         EXPECT_TRUE(answer.contains(utf8(c.message))) << c.what;
         EXPECT_EQ(store->alarmThreshold(kSite).value_or(25), c.threshold) << c.what;
+        EXPECT_EQ(answer.contains("<p class=\"done\">"), c.saved) << c.what;
     }
     EXPECT_TRUE(get(kAdmin + "&Action=Threshold&Threshold=35").contains("value=\"35\""));
     const QByteArray page = get("/ZelkWebData/Site.asp?UserId=4711");
