@@ -319,7 +319,7 @@ std::vector<bool> alarmFlags(const std::vector<StoredReading>& readings, int thr
 
 QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<bool>& alarms)
 {
-    constexpr double W = 900, H = 420, L = 50, R = 20, Tp = 20, Bt = 40;
+    constexpr double W = 900, H = 440, L = 50, R = 20, Tp = 20, Bt = 60;
     // Times and values are parsed once: a month of one station is about 1,500 rows.
     std::vector<qint64> stamps;
     std::vector<std::array<std::optional<double>, 8>> values;
@@ -371,7 +371,7 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
     }
     svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\">%3</text>"
                           "<text x=\"%4\" y=\"%2\" font-size=\"12\" text-anchor=\"end\">%5</text>")
-               .arg(L).arg(H - 12)
+               .arg(L).arg(H - 6)
                .arg(QDateTime::fromSecsSinceEpoch(t0).toString(QStringLiteral("yyyy-MM-dd hh:mm")))
                .arg(W - R)
                .arg(QDateTime::fromSecsSinceEpoch(t1).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
@@ -422,7 +422,7 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
         if (open)
             close();
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\" fill=\"%3\">%4#</text>")
-                   .arg(L + 10 + k * 40).arg(H - 26).arg(colour).arg(k + 1);
+                   .arg(L + 10 + k * 40).arg(H - 32).arg(colour).arg(k + 1);
     }
     return svg + QStringLiteral("</svg>");
 }

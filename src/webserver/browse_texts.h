@@ -68,7 +68,10 @@ inline QString style()
                           "th,td{border:1px solid #ccc;padding:3px 6px;text-align:right;white-space:nowrap}"
                           ".bad{color:#c00}.foot{color:#888;font-size:12px}h1{font-size:18px}"
                           "tr.alarm td{background:#ffe0e0}.alarm .state{color:#c00;font-weight:bold}"
-                          ".state{text-align:left}.done{color:#060}");
+                          ".state{text-align:left}.done{color:#060}"
+                          // On a phone the curve picture is drawn at less than half its size:
+                          // larger letters and lines keep it readable.
+                          "@media (max-width:600px){svg text{font-size:24px}svg polyline{stroke-width:3.5}}");
 }
 // clang-format on
 
