@@ -30,6 +30,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The publishing server and its systemd unit; the package neither enables nor
+# starts it (only a server that receives the sites' readings runs it).
+install(TARGETS corvexa-web RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/corvexa-web.service DESTINATION /lib/systemd/system)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/corvexa-web.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND ${CORVEXA_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/corvexa-web.1
+          > ${CMAKE_BINARY_DIR}/packaging/corvexa-web.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/corvexa-web.1)
+add_custom_target(corvexa_web_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/corvexa-web.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/corvexa-web.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvexa)
 set(CPACK_PACKAGE_VENDOR "Corvexa developers")
@@ -41,7 +54,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Polls the temperature collectors (eight sensors each) on an RS-485 bus behind a\n"
     "USB-HID data adapter, shows the readings on a map of the site, raises the\n"
     "temperature-difference alarm, stores every reading, and draws, lists and\n"
-    "exports them. Without the adapter it runs a demo site on a built-in simulator.")
+    "exports them. Without the adapter it runs a demo site on a built-in simulator.\n"
+    "Also holds corvexa-web, the server that receives the readings the sites publish\n"
+    "and shows them in a browser (systemd unit installed, not enabled).")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${CORVEXA_DEB_RELEASE})

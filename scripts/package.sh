@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --program
 cmake -S . -B build -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 flock /tmp/corvexa-build.lock cmake --build build -j "$(nproc)" \
-  --target corvexa corvexa-hid corvexa-script corvexa_deb_changelog
+  --target corvexa corvexa-hid corvexa-script corvexa-web corvexa_deb_changelog corvexa_web_manual
 rm -rf build/package
 (cd build && cpack -G DEB -B "$PWD/package" >/dev/null)
 deb=$(ls build/package/corvexa_*.deb)

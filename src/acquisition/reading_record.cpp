@@ -5,17 +5,15 @@
 
 #include <cmath>
 
-QString temperatureAlarmText(const Reading& reading, int threshold)
+TemperatureSpread temperatureSpread(const Reading& reading)
 {
+    TemperatureSpread spread;
     float highest = -55.0f;
     float lowest = 155.0f;
-    int warmest = 0; // none
-    int coldest = 1;
-    int faults = 0;
     for (int sensor = 1; sensor <= 8; ++sensor) {
         const QString& text = reading[sensor - 1];
         if (text == QLatin1String("---") || text == QLatin1String("E1")) {
-            ++faults;
+            ++spread.faults;
             continue;
         }
         if (text.contains(QLatin1String("--")) ||
@@ -24,18 +22,24 @@ QString temperatureAlarmText(const Reading& reading, int threshold)
         const float v = static_cast<float>(leadingNumber(text));
         if (v >= highest) {
             highest = v;
-            warmest = sensor;
+            spread.warmest = sensor;
         }
         if (v <= lowest) {
             lowest = v;
-            coldest = sensor;
+            spread.coldest = sensor;
         }
     }
-    const float difference = std::nearbyint(std::fabs(highest - lowest)); // halves to even
-    if (faults >= 7 || warmest == 0 || !(difference > static_cast<float>(threshold)))
+    spread.difference = std::nearbyint(std::fabs(highest - lowest)); // halves to even
+    return spread;
+}
+
+QString temperatureAlarmText(const Reading& reading, int threshold)
+{
+    const TemperatureSpread s = temperatureSpread(reading);
+    if (s.faults >= 7 || s.warmest == 0 || !(s.difference > static_cast<float>(threshold)))
         return {};
-    return QString::number(warmest) + QString::fromUtf8("#和") + QString::number(coldest) +
-           QString::fromUtf8("#传感器温差=") + QString::number(static_cast<long long>(difference)) +
+    return QString::number(s.warmest) + QString::fromUtf8("#和") + QString::number(s.coldest) +
+           QString::fromUtf8("#传感器温差=") + QString::number(static_cast<long long>(s.difference)) +
            QLatin1Char('>') + QString::number(threshold) + QString::fromUtf8("℃\r\n");
 }
 

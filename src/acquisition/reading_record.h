@@ -16,6 +16,17 @@
 // "4#和7#传感器温差=15>12℃" followed by CR LF.
 QString temperatureAlarmText(const Reading& reading, int threshold);
 
+// The spread the alarm above judges, by the same rules: the sensors of the
+// highest and of the lowest value (ties to the later sensor; warmest 0 when no
+// sensor takes part), the rounded difference and the number of faults.
+struct TemperatureSpread {
+    int warmest = 0;
+    int coldest = 1;
+    float difference = 0;
+    int faults = 0;
+};
+TemperatureSpread temperatureSpread(const Reading& reading);
+
 // The values as stored: every text containing "--" becomes "202" (no data).
 Reading storedForms(const Reading& reading);
 

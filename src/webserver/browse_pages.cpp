@@ -3,7 +3,7 @@
 #include "reports/curve_geometry.h"
 #include "storage/curve_readings.h"
 #include "webserver/browse_texts.h"
-#include "webserver/password_hash.h"
+#include "webserver/station_alarm.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -89,31 +89,58 @@ HttpResponse BrowsePages::siteList()
     return html(B::siteListTitle(), body);
 }
 
+std::pair<int, bool> BrowsePages::threshold(const QString& account)
+{
+    const std::optional<int> own = store_.alarmThreshold(account);
+    return {own.value_or(kDefaultAlarmThreshold), own.has_value()};
+}
+
 HttpResponse BrowsePages::stationList(const QUrlQuery& query)
 {
     const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
     if (!store_.account(account))
         return html(B::noSuchSite(), QString(), 404);
-    QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><table><tr><th>%2</th><th>%3</th>")
-                       .arg(esc(B::backToSites()), esc(B::station()), esc(B::received()));
-    for (int k = 1; k <= 8; ++k)
-        body += QStringLiteral("<th>%1#</th>").arg(k);
-    body += QStringLiteral("<th>%1</th></tr>").arg(esc(B::state()));
+    const auto [limit, ownLimit] = threshold(account);
+    QString rows;
+    int inAlarm = 0;
+    // The station, its difference and its state first: on a phone they are
+    // what shows without scrolling the table sideways.
     for (const StoredReading& r : store_.latestPerStation(account)) {
-        const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
-                                                                 {QStringLiteral("Station"), QString::number(r.station)}});
-        body += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td>%3 %4</td>")
-                    .arg(esc(curve), esc(stationName(r.station)), esc(r.date), esc(r.time));
+        const StationAlarm alarm = stationAlarm(r.values, limit);
+        inAlarm += alarm.alarm() ? 1 : 0;
+        QString values;
         bool fault = false;
         for (const QString& v : r.values) {
             const bool bad = !v.isEmpty() && !usable(v);
             fault = fault || bad;
-            body += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
-                        : QStringLiteral("<td>%1</td>").arg(esc(v));
+            values += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
+                          : QStringLiteral("<td>%1</td>").arg(esc(v));
         }
-        body += QStringLiteral("<td>%1</td></tr>").arg(esc(fault ? B::sensorFault() : B::normal()));
+        QStringList state;
+        if (alarm.alarm())
+            state << esc(B::differenceAlarm()) + QStringLiteral("<br><small>%1</small>").arg(esc(alarm.text));
+        if (fault)
+            state << esc(B::sensorFault());
+        if (state.isEmpty())
+            state << esc(B::normal());
+        const QString curve = link(QStringLiteral("Curve.asp"), {{QStringLiteral("UserId"), account},
+                                                                 {QStringLiteral("Station"), QString::number(r.station)}});
+        rows += QStringLiteral("<tr%1><td><a href=\"%2\">%3</a></td><td>%4</td><td class=\"state\">%5</td><td>%6 %7</td>")
+                    .arg(alarm.alarm() ? QStringLiteral(" class=\"alarm\"") : QString(), esc(curve),
+                         esc(stationName(r.station)),
+                         alarm.difference ? QString::number(*alarm.difference) : esc(B::noDifference()),
+                         state.join(QStringLiteral("<br>")), esc(r.date), esc(r.time))
+                + values + QStringLiteral("</tr>");
     }
-    body += QStringLiteral("</table>");
+    QString body = QStringLiteral("<p><a href=\"./\">%1</a></p><p>%2</p>")
+                       .arg(esc(B::backToSites()), esc(B::thresholdInUse(limit, ownLimit)));
+    if (inAlarm > 0)
+        body += QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::stationsInAlarm(inAlarm)));
+    body += QStringLiteral("<table><tr><th>%1</th><th>%2</th><th class=\"state\">%3</th><th>%4</th>")
+                .arg(esc(B::station()), esc(B::difference()), esc(B::state()), esc(B::received()));
+    for (int k = 1; k <= 8; ++k)
+        body += QStringLiteral("<th>%1#</th>").arg(k);
+    body += QStringLiteral("</tr>") + rows + QStringLiteral("</table>");
     return html(B::stationListTitle(account), body);
 }
 
@@ -170,7 +197,16 @@ HttpResponse BrowsePages::curvePage(const QUrlQuery& query)
                 .arg(esc(r->account))
                 .arg(r->station)
                 .arg(esc(B::from()), esc(r->from), esc(B::to()), esc(r->to), esc(B::show()));
-    body += rows.empty() ? QStringLiteral("<p>%1</p>").arg(esc(B::noReadings())) : curveSvg(rows);
+    if (rows.empty()) {
+        body += QStringLiteral("<p>%1</p>").arg(esc(B::noReadings()));
+    } else {
+        const int limit = threshold(r->account).first;
+        const std::vector<bool> alarms = alarmFlags(rows, limit);
+        const auto n = std::count(alarms.begin(), alarms.end(), true);
+        if (n > 0)
+            body += QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::curveAlarms(limit, int(n))));
+        body += curveSvg(rows, alarms);
+    }
     return html(B::curveTitle(r->account, stationName(r->station)), body);
 }
 
@@ -201,7 +237,26 @@ HttpResponse BrowsePages::csvDownload(const QUrlQuery& query)
     return resp;
 }
 
-HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
+QString BrowsePages::adminAction(const QUrlQuery& query, const QString& account)
+{
+    const QString action = query.queryItemValue(QStringLiteral("Action"));
+    bool ok = false;
+    QString done;
+    if (action == QStringLiteral("Rebind")) {
+        ok = store_.setPublishHash(account, QString());
+        done = ok ? B::rebound() : B::actionFailed();
+    } else if (action == QStringLiteral("Threshold")) {
+        const std::optional<int> value =
+            parseAlarmThreshold(query.queryItemValue(QStringLiteral("Threshold"), QUrl::FullyDecoded));
+        ok = value && store_.setAlarmThreshold(account, *value);
+        done = !value ? B::badThreshold() : ok ? B::thresholdSaved(*value) : B::actionFailed();
+    }
+    if (done.isEmpty())
+        return {};
+    return QStringLiteral("<p class=\"%1\">%2</p>").arg(ok ? QStringLiteral("done") : QStringLiteral("bad"), esc(done));
+}
+
+HttpResponse BrowsePages::adminPage(const QUrlQuery& query, const QString& peer)
 {
     const QString account = query.queryItemValue(QStringLiteral("UserId"), QUrl::FullyDecoded);
     const QString password = query.queryItemValue(QStringLiteral("AdminPW"), QUrl::FullyDecoded);
@@ -210,20 +265,23 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
         QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><label>%1 <input name=\"UserId\" value=\"%2\"></label> "
                        "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
             .arg(esc(B::account()), esc(account), esc(B::adminPassword()), esc(B::login()));
-    if (!a || a->adminHash.isEmpty() || password.isEmpty() || !password_hash::matches(password, a->adminHash)) {
-        HttpResponse r = html(B::adminTitle(), (password.isEmpty() ? QString() :
-                              QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(B::adminRefused()))) + form, 401);
-        if (!password.isEmpty())
-            r.logError = QStringLiteral("administration refused for account %1").arg(account.left(40));
+    const AdminGate::Outcome gate = gate_.check(a, account, password, peer);
+    if (gate.verdict != AdminGate::Verdict::Allowed) {
+        QString message;
+        int status = 401;
+        if (gate.verdict == AdminGate::Verdict::Refused) {
+            message = B::adminRefused();
+        } else if (gate.verdict == AdminGate::Verdict::LockedOut) {
+            message = B::lockedOut((gate.lockedMs + 59'999) / 60'000);
+            status = 429;
+        }
+        HttpResponse r = html(B::adminTitle(), (message.isEmpty() ? QString() :
+                              QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(message))) + form, status);
+        r.logError = gate.logError;
         return r;
     }
-    QString done;
-    if (query.queryItemValue(QStringLiteral("Action")) == QStringLiteral("Rebind")) {
-        done = store_.setPublishHash(account, QString()) ? B::rebound() : B::actionFailed();
-        done = QStringLiteral("<p class=\"bad\">%1</p>").arg(esc(done));
-    }
+    QString body = adminAction(query, account);
     const AccountFigures f = store_.figures(account);
-    QString body = done;
     body += QStringLiteral("<table><tr><th>%1</th><td>%2</td></tr><tr><th>%3</th><td>%4</td></tr>"
                                   "<tr><th>%5</th><td>%6</td></tr><tr><th>%7</th><td>%8</td></tr>"
                                   "<tr><th>%9</th><td>%10</td></tr><tr><th>%11</th><td>%12</td></tr></table>")
@@ -232,7 +290,17 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
                        .arg(esc(B::stations()), QString::number(f.stations), esc(B::lastReceived()), esc(f.lastReceived));
     body += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
                 .arg(esc(link(QStringLiteral("Site.asp"), {{QStringLiteral("UserId"), account}})), esc(B::browse()));
-    // The password is typed again, never written into the page.
+    // The password is typed again for every change, never written into the page.
+    const auto [limit, ownLimit] = threshold(account);
+    body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
+                           "<input type=\"hidden\" name=\"Action\" value=\"Threshold\"><p>%2</p><p>%3</p>"
+                           "<label>%4 <input type=\"number\" name=\"Threshold\" min=\"%5\" max=\"%6\" value=\"%7\"></label> "
+                           "<label>%8 <input type=\"password\" name=\"AdminPW\"></label> <button>%9</button></form>")
+                .arg(esc(account), esc(B::thresholdInUse(limit, ownLimit)), esc(B::thresholdHelp()), esc(B::thresholdLabel()))
+                .arg(kMinAlarmThreshold)
+                .arg(kMaxAlarmThreshold)
+                .arg(limit)
+                .arg(esc(B::adminPassword()), esc(B::saveThreshold()));
     body += QStringLiteral("<form action=\"Admin.asp\" method=\"get\"><input type=\"hidden\" name=\"UserId\" value=\"%1\">"
                            "<input type=\"hidden\" name=\"Action\" value=\"Rebind\"><p>%2</p>"
                            "<label>%3 <input type=\"password\" name=\"AdminPW\"></label> <button>%4</button></form>")
@@ -240,9 +308,18 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query)
     return html(B::adminTitle(), body);
 }
 
-QString curveSvg(const std::vector<StoredReading>& readings)
+std::vector<bool> alarmFlags(const std::vector<StoredReading>& readings, int threshold)
 {
-    constexpr double W = 900, H = 420, L = 50, R = 20, Tp = 20, Bt = 40;
+    std::vector<bool> flags;
+    flags.reserve(readings.size());
+    for (const StoredReading& r : readings)
+        flags.push_back(stationAlarm(r.values, threshold).alarm());
+    return flags;
+}
+
+QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<bool>& alarms)
+{
+    constexpr double W = 900, H = 440, L = 50, R = 20, Tp = 20, Bt = 60;
     // Times and values are parsed once: a month of one station is about 1,500 rows.
     std::vector<qint64> stamps;
     std::vector<std::array<std::optional<double>, 8>> values;
@@ -263,32 +340,58 @@ QString curveSvg(const std::vector<StoredReading>& readings)
         }
         values.push_back(row);
     }
-    const qint64 t0 = stamps.front();
-    const qint64 t1 = std::max(stamps.back(), t0 + 3600);
+    // Less than an hour of readings is drawn in the middle of an hour.
+    const qint64 pad = std::max<qint64>(0, 3600 - (stamps.back() - stamps.front())) / 2;
+    const qint64 t0 = stamps.front() - pad;
+    const qint64 t1 = std::max(stamps.back() + pad, t0 + 3600);
     if (lo > hi) {
         lo = 0;
         hi = 50;
     }
-    lo = std::floor(lo / 5) * 5;
-    hi = std::max(lo + 5, std::ceil(hi / 5) * 5);
+    // Grid lines at whole, round degrees: at most eight steps.
+    double step = 50;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+        if ((hi - lo) / s <= 8) {
+            step = s;
+            break;
+        }
+    }
+    lo = std::floor(lo / step) * step;
+    hi = std::max(lo + step, std::ceil(hi / step) * step);
     const auto x = [&](qint64 t) { return L + (W - L - R) * double(t - t0) / double(t1 - t0); };
     const auto y = [&](double v) { return Tp + (H - Tp - Bt) * (hi - v) / (hi - lo); };
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
                                  "style=\"width:100%;max-width:%1px;background:#fff\">")
                       .arg(W)
                       .arg(H);
-    for (double v = lo; v <= hi + 1e-9; v += (hi - lo) / 5) {
+    for (double v = lo; v <= hi + 1e-9; v += step) {
         svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#c0c0c0\"/>"
                               "<text x=\"%4\" y=\"%5\" font-size=\"12\" text-anchor=\"end\">%6</text>")
-                   .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 1);
+                   .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 0);
     }
     svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\">%3</text>"
                           "<text x=\"%4\" y=\"%2\" font-size=\"12\" text-anchor=\"end\">%5</text>")
-               .arg(L).arg(H - 12)
-               .arg(esc(readings.front().date + QLatin1Char(' ') + readings.front().time.left(5)))
+               .arg(L).arg(H - 6)
+               .arg(QDateTime::fromSecsSinceEpoch(t0).toString(QStringLiteral("yyyy-MM-dd hh:mm")))
                .arg(W - R)
-               .arg(esc(readings.back().date + QLatin1Char(' ') + readings.back().time.left(5)));
+               .arg(QDateTime::fromSecsSinceEpoch(t1).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     constexpr qint64 kGapSecs = 2 * 3600;
+    // Alarm spans first, under the curves: a run of readings in alarm, cut
+    // like the curves at gaps; a lone reading gets a narrow band.
+    if (alarms.size() == readings.size()) {
+        for (size_t i = 0; i < readings.size(); ++i) {
+            if (!alarms[i])
+                continue;
+            size_t last = i;
+            while (last + 1 < readings.size() && alarms[last + 1] && stamps[last + 1] - stamps[last] <= kGapSecs)
+                ++last;
+            const double left = x(stamps[i]) - 2, width = x(stamps[last]) - x(stamps[i]) + 4;
+            svg += QStringLiteral("<rect class=\"alarm\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+                                  "fill=\"#ff0000\" fill-opacity=\"0.15\"/>")
+                       .arg(left, 0, 'f', 1).arg(Tp).arg(width, 0, 'f', 1).arg(H - Tp - Bt);
+            i = last;
+        }
+    }
     for (int k = 0; k < 8; ++k) {
         const QString colour = sensorColour(k + 1).name();
         const QString head = QStringLiteral("<polyline class=\"s%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"1.5\" stroke-linecap=\"round\" points=\"")
@@ -319,7 +422,7 @@ QString curveSvg(const std::vector<StoredReading>& readings)
         if (open)
             close();
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"12\" fill=\"%3\">%4#</text>")
-                   .arg(L + 10 + k * 40).arg(H - 26).arg(colour).arg(k + 1);
+                   .arg(L + 10 + k * 40).arg(H - 32).arg(colour).arg(k + 1);
     }
     return svg + QStringLiteral("</svg>");
 }

@@ -40,6 +40,25 @@ inline QString rebind() { return QStringLiteral("允许更换数据发布密码"
 inline QString rebindHelp() { return QStringLiteral("工地电脑的IP地址改变后，数据发布密码随之改变：允许更换后，工地下一次“测试服务器工作状态”时使用新的密码。"); }
 inline QString rebound() { return QStringLiteral("已允许更换数据发布密码，请在工地电脑上测试服务器工作状态。"); }
 inline QString actionFailed() { return QStringLiteral("操作失败。"); }
+inline QString difference() { return QStringLiteral("温差℃"); }
+inline QString noDifference() { return QStringLiteral("—"); }
+inline QString differenceAlarm() { return QStringLiteral("温差报警"); }
+inline QString thresholdInUse(int threshold, bool ownValue)
+{
+    return ownValue ? QStringLiteral("温差报警阈值：%1℃（网站管理页设置）").arg(threshold)
+                    : QStringLiteral("温差报警阈值：%1℃（默认值，可在网站管理页修改）").arg(threshold);
+}
+inline QString stationsInAlarm(int n) { return QStringLiteral("温差报警测点：%1个").arg(n); }
+inline QString curveAlarms(int threshold, int n)
+{
+    return QStringLiteral("温差超过%1℃的测温数据%2条，曲线背景以红色标出。").arg(threshold).arg(n);
+}
+inline QString thresholdLabel() { return QStringLiteral("温差报警阈值（℃）"); }
+inline QString thresholdHelp() { return QStringLiteral("工地电脑不上传自己的报警阈值，网页按这里的阈值判断各测点是否温差报警（0到99℃的整数，默认25℃）。"); }
+inline QString saveThreshold() { return QStringLiteral("保存报警阈值"); }
+inline QString thresholdSaved(int threshold) { return QStringLiteral("温差报警阈值已设为%1℃。").arg(threshold); }
+inline QString badThreshold() { return QStringLiteral("温差报警阈值应为0到99之间的整数，未作修改。"); }
+inline QString lockedOut(qint64 minutes) { return QStringLiteral("管理员密码错误次数过多，请%1分钟后再试。").arg(minutes); }
 inline QString csvHeader() { return QStringLiteral("站点编号,MyId,接收日期,接收时间,主地址,t1,t2,t3,t4,t5,t6,t7,t8"); }
 inline QString footer() { return QStringLiteral("Corvexa 混凝土测温数据发布"); }
 inline QString style()
@@ -47,7 +66,12 @@ inline QString style()
     return QStringLiteral("body{font-family:sans-serif;margin:8px;background:#fff8f0}"
                           "table{border-collapse:collapse;font-size:14px;overflow-x:auto;display:block}"
                           "th,td{border:1px solid #ccc;padding:3px 6px;text-align:right;white-space:nowrap}"
-                          ".bad{color:#c00}.foot{color:#888;font-size:12px}h1{font-size:18px}");
+                          ".bad{color:#c00}.foot{color:#888;font-size:12px}h1{font-size:18px}"
+                          "tr.alarm td{background:#ffe0e0}.alarm .state{color:#c00;font-weight:bold}"
+                          ".state{text-align:left}.done{color:#060}"
+                          // On a phone the curve picture is drawn at less than half its size:
+                          // larger letters and lines keep it readable.
+                          "@media (max-width:600px){svg text{font-size:24px}svg polyline{stroke-width:3.5}}");
 }
 // clang-format on
 

@@ -3,3 +3,5 @@
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 corvexa_core_module(webserver DIR ${CMAKE_CURRENT_LIST_DIR}
   DEPS core_web core_storage core_reports Qt6::Network OpenSSL::Crypto)
+# The pages judge the temperature-difference alarm by the program's own rule.
+target_link_libraries(core_webserver PUBLIC core_acquisition)

@@ -66,4 +66,20 @@ public:
     // Readings of one station received from `from` to `to` (inclusive dates), oldest first.
     virtual std::vector<StoredReading> stationReadings(const QString& account, int station,
                                                        const QString& from, const QString& to) = 0;
+
+    // ---- the account's temperature-difference alarm threshold (whole °C) ----
+    // Nothing when the account has not set one (the pages then use the default).
+    // A store that cannot keep one answers nothing and refuses to set it.
+    virtual std::optional<int> alarmThreshold(const QString& account)
+    {
+        (void)account;
+        return std::nullopt;
+    }
+    // False when the account does not exist or the store cannot keep the value.
+    virtual bool setAlarmThreshold(const QString& account, int threshold)
+    {
+        (void)account;
+        (void)threshold;
+        return false;
+    }
 };

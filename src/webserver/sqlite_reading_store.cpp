@@ -12,6 +12,7 @@ const char* const kSchema[] = {
     " collector TEXT NOT NULL, t1 TEXT, t2 TEXT, t3 TEXT, t4 TEXT, t5 TEXT, t6 TEXT, t7 TEXT,"
     " t8 TEXT, PRIMARY KEY (account, station, my_id)) WITHOUT ROWID",
     "CREATE INDEX IF NOT EXISTS readings_by_time ON readings (account, station, recv_date, recv_time)",
+    "CREATE TABLE IF NOT EXISTS account_settings (account TEXT PRIMARY KEY, alarm_threshold INTEGER)",
 };
 
 const char* const kReadingColumns =
@@ -176,4 +177,24 @@ std::vector<StoredReading> SqliteReadingStore::stationReadings(const QString& ac
                                    " ORDER BY recv_date, recv_time, my_id")
                         .arg(QLatin1String(kReadingColumns)),
                     {account, station, from, to});
+}
+
+std::optional<int> SqliteReadingStore::alarmThreshold(const QString& account)
+{
+    Statement st = db_.prepare(QStringLiteral(
+        "SELECT alarm_threshold FROM account_settings WHERE account = ?1 AND alarm_threshold IS NOT NULL"));
+    if (!st.bind({account}) || st.step() != Statement::Step::Row)
+        return std::nullopt;
+    return int(st.int64(0));
+}
+
+bool SqliteReadingStore::setAlarmThreshold(const QString& account, int threshold)
+{
+    // Only for an existing account: the settings table never names one the
+    // accounts table does not have.
+    return db_.execute(QStringLiteral("INSERT INTO account_settings (account, alarm_threshold)"
+                                      " SELECT account, ?2 FROM accounts WHERE account = ?1"
+                                      " ON CONFLICT (account) DO UPDATE SET alarm_threshold = excluded.alarm_threshold"),
+                       {account, threshold}) &&
+           db_.changes() == 1;
 }

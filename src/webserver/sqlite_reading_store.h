@@ -30,6 +30,9 @@ public:
     std::vector<StoredReading> stationReadings(const QString& account, int station,
                                                const QString& from, const QString& to) override;
 
+    std::optional<int> alarmThreshold(const QString& account) override;
+    bool setAlarmThreshold(const QString& account, int threshold) override;
+
 private:
     std::vector<StoredReading> readRows(const QString& sql, const QVariantList& params);
 

@@ -12,7 +12,7 @@ const QString kRoot = QStringLiteral("/ZelkWebData/");
 } // namespace
 
 WebSite::WebSite(ReadingStore& store, Clock& clock, PublishLimits limits)
-    : store_(store), clock_(clock), service_(store, clock, limits)
+    : store_(store), clock_(clock), service_(store, clock, limits), adminGate_(clock)
 {
 }
 
@@ -53,7 +53,7 @@ HttpResponse WebSite::handle(const HttpRequest& request)
     if (page == QStringLiteral("dtosvr.asp"))
         return publish(request);
     const QUrlQuery query(QString::fromLatin1(request.query));
-    BrowsePages pages(store_, clock_);
+    BrowsePages pages(store_, clock_, adminGate_);
     if (page.isEmpty() || page == QStringLiteral("default.asp"))
         return pages.siteList();
     if (page == QStringLiteral("site.asp"))
@@ -63,6 +63,6 @@ HttpResponse WebSite::handle(const HttpRequest& request)
     if (page == QStringLiteral("data.csv"))
         return pages.csvDownload(query);
     if (page == QStringLiteral("admin.asp"))
-        return pages.adminPage(query);
+        return pages.adminPage(query, request.peer);
     return notFound(path);
 }

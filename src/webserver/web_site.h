@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webserver/admin_gate.h"
 #include "webserver/http_front.h"
 #include "webserver/publish_service.h"
 
@@ -17,4 +18,5 @@ private:
     ReadingStore& store_;
     Clock& clock_;
     PublishService service_;
+    AdminGate adminGate_; // wrong administrator passwords, followed across requests
 };

@@ -76,6 +76,24 @@ TEST_F(PagesTest, CurvesBreakAtFaultMarksAndGaps)
     EXPECT_TRUE(page.contains("value=\"2026-02-24\"")); // a week up to the newest reading
 }
 
+TEST_F(PagesTest, CurveAxesAreRoundAndShortSpansCentred)
+{
+    // One reading: in the middle of an hour around it, the time axis named by its ends.
+    publish(1, 1, QStringLiteral("08:00:00"), {"15.2", "49.8", "30", "30", "30", "30", "30", "30"});
+    const std::vector<StoredReading> rows =
+        store->stationReadings(kSite, 1, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-02"));
+    const QString svg = curveSvg(rows);
+    EXPECT_TRUE(svg.contains(QStringLiteral("points=\"465.0,"))) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral(">2026-03-02 07:30<")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">2026-03-02 08:30<")));
+    // 15.2 .. 49.8 on grid lines every 5 degrees from 15 to 50.
+    QStringList labels;
+    const QRegularExpression label(QStringLiteral("text-anchor=\"end\">(-?[0-9]+)</text>"));
+    for (auto it = label.globalMatch(svg); it.hasNext();)
+        labels << it.next().captured(1);
+    EXPECT_EQ(labels, (QStringList{"15", "20", "25", "30", "35", "40", "45", "50"}));
+}
+
 TEST_F(PagesTest, CsvDownloadOfADateRange)
 {
     publish(1, 1, QStringLiteral("23:30:00"), eightValues(QStringLiteral("20")), QStringLiteral("2026-03-01"));
