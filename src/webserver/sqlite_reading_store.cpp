@@ -77,10 +77,25 @@ bool SqliteReadingStore::setPublishHash(const QString& account, const QString& h
            db_.changes() == 1;
 }
 
-bool SqliteReadingStore::countVisit(const QString& account)
+bool SqliteReadingStore::addVisits(const QString& account, qint64 visits)
 {
-    return db_.execute(QStringLiteral("UPDATE accounts SET visits = visits + 1 WHERE account = ?1"),
-                       {account});
+    return db_.execute(QStringLiteral("UPDATE accounts SET visits = visits + ?2 WHERE account = ?1"),
+                       {account, visits});
+}
+
+bool SqliteReadingStore::beginBatch()
+{
+    return db_.begin();
+}
+
+bool SqliteReadingStore::commitBatch()
+{
+    return db_.commit();
+}
+
+void SqliteReadingStore::rollbackBatch()
+{
+    db_.rollback();
 }
 
 StoreOutcome SqliteReadingStore::storeReading(const QString& account, const PublishedReading& r)
@@ -89,8 +104,8 @@ StoreOutcome SqliteReadingStore::storeReading(const QString& account, const Publ
     for (const QString& v : r.values)
         params << v;
     const bool ok = db_.execute(
-        QStringLiteral("INSERT OR IGNORE INTO readings (account, %1) VALUES "
-                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+        QStringLiteral("INSERT INTO readings (account, %1) VALUES "
+                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) ON CONFLICT DO NOTHING")
             .arg(QLatin1String(kReadingColumns)),
         params);
     if (!ok)

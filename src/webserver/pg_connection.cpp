@@ -1,0 +1,93 @@
+#include "webserver/pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+void PgResult::Free::operator()(pg_result* r) const
+{
+    PQclear(r);
+}
+
+PgResult::PgResult(pg_result* r) : r_(r)
+{
+    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    ok_ = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+PgResult::~PgResult() = default;
+
+int PgResult::rows() const
+{
+    return ok_ ? PQntuples(r_.get()) : 0;
+}
+
+QString PgResult::text(int row, int column) const
+{
+    return QString::fromUtf8(PQgetvalue(r_.get(), row, column));
+}
+
+qint64 PgResult::int64(int row, int column) const
+{
+    return QByteArray(PQgetvalue(r_.get(), row, column)).toLongLong();
+}
+
+qint64 PgResult::affected() const
+{
+    return ok_ ? QByteArray(PQcmdTuples(r_.get())).toLongLong() : 0;
+}
+
+QString PgResult::commandTag() const
+{
+    return r_ ? QString::fromUtf8(PQcmdStatus(r_.get())) : QString();
+}
+
+PgConnection::PgConnection(const QString& url)
+{
+    conn_ = PQconnectdb(url.toUtf8().constData());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        return;
+    }
+    // Notices (e.g. "relation already exists, skipping") are not errors.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    run("SET client_encoding = 'UTF8'");
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(conn_);
+}
+
+bool PgConnection::isOpen() const
+{
+    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool PgConnection::reconnectIfBroken()
+{
+    if (PQstatus(conn_) == CONNECTION_OK)
+        return true;
+    PQreset(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK)
+        return true;
+    error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    return false;
+}
+
+PgResult PgConnection::exec(const char* sql, const QStringList& params)
+{
+    if (!conn_ || !reconnectIfBroken())
+        return PgResult();
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(params.size()));
+    std::vector<const char*> values;
+    for (const QString& p : params) {
+        bytes.push_back(p.toUtf8());
+        values.push_back(bytes.back().constData());
+    }
+    PgResult result(PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    if (!result.ok())
+        error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    return result;
+}
