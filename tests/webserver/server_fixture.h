@@ -22,6 +22,11 @@
 
 enum class Backend { Sqlite, Postgres };
 
+inline void PrintTo(Backend backend, std::ostream* os)
+{
+    *os << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
 inline std::string backendName(const ::testing::TestParamInfo<Backend>& info)
 {
     return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
