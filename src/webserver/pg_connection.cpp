@@ -86,7 +86,16 @@ PgResult PgConnection::exec(const char* sql, const QStringList& params)
         bytes.push_back(p.toUtf8());
         values.push_back(bytes.back().constData());
     }
-    PgResult result(PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    const auto once = [&] {
+        return PgResult(PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    };
+    // Outside a transaction a statement that met a broken connection (the
+    // server restarted) is sent once more on a new one; inside, the
+    // transaction is lost and its owner sees the failure.
+    const bool outsideTransaction = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    PgResult result = once();
+    if (!result.ok() && outsideTransaction && PQstatus(conn_) == CONNECTION_BAD && reconnectIfBroken())
+        result = once();
     if (!result.ok())
         error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     return result;

@@ -40,12 +40,19 @@ public:
     bool isReady() const { return ok_; }
     QString errorText() const { return admin_.errorText(); }
     PgConnection& admin() { return admin_; }
-    // The server's URL with the schema first in the search path.
+    // The server's URL with the schema first in the search path; the
+    // connections carry the schema's name as their application name.
     QString url() const
     {
         const QString base = serverUrl();
         return base + (base.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
-               QStringLiteral("options=-csearch_path%3D") + schema_;
+               QStringLiteral("options=-csearch_path%3D") + schema_ + QStringLiteral("&application_name=") + schema_;
+    }
+    // Ends the server side of every connection made with url(), as a server restart does.
+    bool dropConnections()
+    {
+        return admin_.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1",
+                          {schema_});
     }
 
 private:

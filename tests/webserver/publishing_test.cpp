@@ -213,6 +213,25 @@ TEST_P(PublishingTest, StoredAccountsSurviveARestart)
     EXPECT_FALSE(request(kSite, QStringLiteral("1_1_1_1"), operationPayload(WebOperation::Test)).ok);
 }
 
+// A database server that restarts drops the connections of corvexa-web.
+class PostgresRestart : public ServerFixture {
+protected:
+    Backend backend() const override { return Backend::Postgres; }
+};
+
+TEST_F(PostgresRestart, TheServerCarriesOnAfterTheDatabaseDroppedItsConnections)
+{
+    ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
+    ASSERT_TRUE(pg->dropConnections()) << pg->errorText().toStdString();
+    const QString reading = readingPayload(1, 6, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
+                                           eightValues(QStringLiteral("20")));
+    const WebResult r = request(kSite, kPassword, reading);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.replyText, T::stored());
+    EXPECT_TRUE(get("/ZelkWebData/Site.asp?UserId=" + kSite.toLatin1()).contains(QStringLiteral("6号测点").toUtf8()));
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+}
+
 CORVEXA_ON_EVERY_BACKEND(PublishingTest);
 
 } // namespace
