@@ -46,7 +46,7 @@ PgConnection::PgConnection(const QString& url)
 {
     conn_ = PQconnectdb(url.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
-        error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        error_ = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
         return;
     }
     // Notices (e.g. "relation already exists, skipping") are not errors.
@@ -71,7 +71,7 @@ bool PgConnection::reconnectIfBroken()
     PQreset(conn_);
     if (PQstatus(conn_) == CONNECTION_OK)
         return true;
-    error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    error_ = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
     return false;
 }
 
@@ -97,6 +97,6 @@ PgResult PgConnection::exec(const char* sql, const QStringList& params)
     if (!result.ok() && outsideTransaction && PQstatus(conn_) == CONNECTION_BAD && reconnectIfBroken())
         result = once();
     if (!result.ok())
-        error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        error_ = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
     return result;
 }
