@@ -44,7 +44,13 @@ QString PgResult::commandTag() const
 
 PgConnection::PgConnection(const QString& url)
 {
-    conn_ = PQconnectdb(url.toUtf8().constData());
+    // A server that cannot be reached is given up after a few seconds (the
+    // URL may set its own connect_timeout), so the server is never stuck
+    // on a connection attempt.
+    const QByteArray text = url.toUtf8();
+    const char* const keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* const values[] = {"5", text.constData(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         error_ = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
         return;
