@@ -11,7 +11,7 @@ public:
     // Connects with a libpq URL, e.g. "postgresql://corvexa:secret@127.0.0.1/corvexa".
     explicit PostgresReadingStore(const QString& url);
 
-    bool isOpen() const override { return ready_; }
+    bool isOpen() const override { return ready_ && db_.isOpen(); }
     QString errorText() const override { return db_.errorText(); }
 
     std::optional<SiteAccount> account(const QString& account) override;

@@ -60,6 +60,9 @@ void PublishService::handle(const QString& myArg, Done done)
         return done(refused(T::tooFast(), QStringLiteral("account %1 over its request rate").arg(arg->account)));
 
     std::optional<SiteAccount> account = store_.account(arg->account);
+    if (!account && !store_.isOpen()) // the database, not the account, is missing
+        return done(refused(T::storageFailed(), QStringLiteral("cannot read account %1: %2")
+                                                    .arg(arg->account, store_.errorText())));
     if (!account) {
         if (arg->operation != WebOperation::Test)
             return done(refused(T::unknownAccount(), QStringLiteral("unknown account %1").arg(arg->account)));

@@ -43,6 +43,7 @@ class ReadingStore {
 public:
     virtual ~ReadingStore() = default;
 
+    // False also while a database server cannot be reached.
     virtual bool isOpen() const = 0;
     virtual QString errorText() const = 0;
 

@@ -9,14 +9,15 @@
 #include <vector>
 
 // A store that passes everything to a real one and lets a test hold the
-// writer thread at the start or the commit of a batch, make commits fail, and
-// see how many readings each committed batch held.
+// writer thread at the start or the commit of a batch, make commits fail or
+// the database unreachable, and see how many readings each committed batch held.
 class GatedStore final : public ReadingStore {
 public:
     struct Hooks {
         std::function<void()> atBegin;  // runs on the writer thread before a batch starts
         std::function<void()> atCommit; // runs before the commit
         std::atomic<bool> failCommit{false};
+        std::atomic<bool> down{false}; // as a database server that cannot be reached
         std::mutex lock;
         std::vector<int> committedBatches; // readings per committed batch
     };
@@ -26,9 +27,12 @@ public:
     {
     }
 
-    bool isOpen() const override { return real_->isOpen(); }
+    bool isOpen() const override { return !hooks_->down && real_->isOpen(); }
     QString errorText() const override { return failed_ ? QStringLiteral("commit refused") : real_->errorText(); }
-    std::optional<SiteAccount> account(const QString& a) override { return real_->account(a); }
+    std::optional<SiteAccount> account(const QString& a) override
+    {
+        return hooks_->down ? std::nullopt : real_->account(a);
+    }
     bool createAccount(const QString& a, const QString& h, const QString& c) override
     {
         return real_->createAccount(a, h, c);

@@ -185,6 +185,24 @@ TEST_P(StoreWriterTest, StoppingWritesWhatIsQueued)
     EXPECT_EQ(store->figures(kSite).readings, 50);
 }
 
+TEST_P(StoreWriterTest, AnUnreachableDatabaseIsNotAnUnknownAccount)
+{
+    ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
+    const auto hooksOfMain = std::make_shared<GatedStore::Hooks>();
+    GatedStore main(openReadingStore(location), hooksOfMain);
+    PublishService service(main, *writer, clock);
+    hooksOfMain->down = true;
+    const QString arg = kSite + QLatin1Char('@') + kPassword + QLatin1Char('@') +
+                        readingPayload(1, 1, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
+                                       eightValues(QStringLiteral("20"))) +
+                        QStringLiteral("@123456");
+    PublishOutcome out;
+    service.handle(arg, [&](const PublishOutcome& o) { out = o; });
+    EXPECT_EQ(QString::fromUtf8(out.reply), T::refusedAccount() + QLatin1Char('|') + T::storageFailed() +
+                                                QStringLiteral("|0"));
+    EXPECT_FALSE(out.logError.isEmpty());
+}
+
 CORVEXA_ON_EVERY_BACKEND(StoreWriterTest);
 
 } // namespace
