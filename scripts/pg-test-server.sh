@@ -44,7 +44,7 @@ start() {
   # As root the folder is the postgres user's: /tmp, which that user can reach.
   local parent=${TMPDIR:-/tmp}
   [ "$(id -u)" -eq 0 ] && parent=/tmp
-  dir=$(mktemp -d "$parent/corvexa-pg.XXXXXX") || { loud "cannot make a temporary folder"; return 0; }
+  dir=$(mktemp -d "$parent/corvexa-pg.XXXXXX") || { loud "cannot make a temporary folder: the PostgreSQL tests will be SKIPPED"; return 0; }
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   chmod 700 "$dir"
   if ! as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth=trust --no-sync -E UTF8 --locale=C \
