@@ -158,13 +158,19 @@ std::vector<StoredReading> SqliteReadingStore::readRows(const QString& sql, cons
 
 std::vector<StoredReading> SqliteReadingStore::latestPerStation(const QString& account)
 {
-    // The stations first, then the newest row of each through the index on
-    // (account, station, date, time): a few lookups per station, whatever the
-    // number of readings.
+    // The stations first, by skipping through the index one station at a
+    // time, then the newest row of each through the index on (account,
+    // station, date, time): a few lookups per station, whatever the number of
+    // readings.
     std::vector<int> stations;
     {
         Statement st = db_.prepare(QStringLiteral(
-            "SELECT DISTINCT station FROM readings WHERE account = ?1 ORDER BY station"));
+            "WITH RECURSIVE st(station) AS ("
+            " SELECT min(station) FROM readings WHERE account = ?1"
+            " UNION ALL"
+            " SELECT (SELECT min(station) FROM readings WHERE account = ?1 AND station > st.station)"
+            " FROM st WHERE st.station IS NOT NULL)"
+            " SELECT station FROM st WHERE station IS NOT NULL"));
         if (!st.bind({account}))
             return {};
         while (st.step() == Statement::Step::Row)
