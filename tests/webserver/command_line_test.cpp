@@ -49,4 +49,18 @@ TEST(CorvexaWebCommandLine, OneStoreMustBeNamed)
     }
 }
 
+TEST(CorvexaWebCommandLine, StopsCleanlyOnSigterm)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(CORVEXA_WEB_PROGRAM),
+            {QStringLiteral("--data"), dir.path(), QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(p.waitForReadyRead(20000)) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().startsWith("corvexa-web listening on 127.0.0.1:"));
+    p.terminate(); // SIGTERM
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
 } // namespace

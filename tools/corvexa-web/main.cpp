@@ -8,7 +8,8 @@
 // Writes one line per request error to stderr.
 //
 // Exit codes: 2 wrong command line, 1 the store cannot be opened (the
-// PostgreSQL server cannot be reached) or the port cannot be listened on.
+// PostgreSQL server cannot be reached) or the port cannot be listened on, 0
+// after SIGTERM or SIGINT, once the readings already received are written.
 #include "webserver/http_front.h"
 #include "webserver/store_location.h"
 #include "webserver/store_writer.h"
@@ -16,10 +17,33 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+int stopSignal[2] = {-1, -1};
+
+// SIGTERM (systemd stop) and SIGINT end the event loop; the writer then
+// writes what it holds before the program ends.
+void quitOnSignal(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopSignal) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopSignal[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(stopSignal[0], &byte, 1);
+    };
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 int usage()
 {
@@ -91,5 +115,6 @@ int main(int argc, char** argv)
     std::printf("corvexa-web listening on %s:%u (%s)\n", qPrintable(address.toString()), unsigned(front.port()),
                 where.postgresUrl.isEmpty() ? "SQLite" : "PostgreSQL");
     std::fflush(stdout);
+    quitOnSignal(app);
     return app.exec();
 }
