@@ -66,6 +66,7 @@ int cannotOpen(const StoreLocation& where, const QString& why)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    quitOnSignal(app); // before anything is announced, so that a stop is never missed
     const QStringList args = app.arguments();
     QString dataDir;
     StoreLocation where;
@@ -115,6 +116,5 @@ int main(int argc, char** argv)
     std::printf("corvexa-web listening on %s:%u (%s)\n", qPrintable(address.toString()), unsigned(front.port()),
                 where.postgresUrl.isEmpty() ? "SQLite" : "PostgreSQL");
     std::fflush(stdout);
-    quitOnSignal(app);
     return app.exec();
 }
