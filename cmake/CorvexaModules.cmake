@@ -70,5 +70,6 @@ function(corvexa_test name)
   target_link_libraries(test_${name} PRIVATE ${M_DEPS} testsupport ${main} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name}
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

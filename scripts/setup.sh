@@ -24,6 +24,10 @@ PACKAGES=(
   libreoffice-calc-nogui
   # the sanitizer build and the fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
   clang libclang-rt-14-dev
+  # libpq: the PostgreSQL store of the publishing server corvexa-web
+  libpq-dev
+  # the PostgreSQL server: its tests run against a throw-away cluster (scripts/pg-test-server.sh)
+  postgresql
 )
 
 missing=()

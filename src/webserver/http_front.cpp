@@ -2,12 +2,21 @@
 
 #include "webserver/webserver_texts.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 HttpFront::HttpFront(Handler handler, Logger logger, QObject* parent)
+    : HttpFront(AsyncHandler([handler = std::move(handler)](const HttpRequest& r, const Responder& done) {
+                    done(handler(r));
+                }),
+                std::move(logger), parent)
+{
+}
+
+HttpFront::HttpFront(AsyncHandler handler, Logger logger, QObject* parent)
     : QObject(parent), handler_(std::move(handler)), logger_(std::move(logger)), server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &HttpFront::accept);
@@ -126,7 +135,13 @@ void HttpFront::readFrom(QTcpSocket* socket)
         if (line.toLower().startsWith("cookie:"))
             request.cookie = line.mid(7).trimmed();
     }
-    respond(socket, &request, handler_(request));
+    handler_(request, [front = QPointer<HttpFront>(this), socket = QPointer<QTcpSocket>(socket),
+                       request](const HttpResponse& response) {
+        if (front && socket)
+            front->respond(socket, &request, response);
+        else if (front && !response.logError.isEmpty())
+            front->logger_(webserver_texts::logLine(request.peer, response.logError));
+    });
 }
 
 void HttpFront::respond(QTcpSocket* socket, const HttpRequest* request, const HttpResponse& response)

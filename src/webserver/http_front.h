@@ -40,8 +40,13 @@ public:
 
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     using Logger = std::function<void(const QString&)>;
+    // A handler that may answer later: it calls the responder once, now or
+    // from the event loop (a connection closed meanwhile gets nothing).
+    using Responder = std::function<void(const HttpResponse&)>;
+    using AsyncHandler = std::function<void(const HttpRequest&, const Responder&)>;
 
     HttpFront(Handler handler, Logger logger, QObject* parent = nullptr);
+    HttpFront(AsyncHandler handler, Logger logger, QObject* parent = nullptr);
     ~HttpFront() override;
 
     bool listen(const QHostAddress& address, quint16 port);
@@ -54,7 +59,7 @@ private:
     void respond(QTcpSocket* socket, const HttpRequest* request, const HttpResponse& response);
     void refuse(QTcpSocket* socket, int status, const QString& why);
 
-    Handler handler_;
+    AsyncHandler handler_;
     Logger logger_;
     QTcpServer* server_;
     int open_ = 0;

@@ -21,8 +21,8 @@ PublishOutcome refused(const QString& text, const QString& logError)
 
 } // namespace
 
-PublishService::PublishService(ReadingStore& store, Clock& clock, PublishLimits limits)
-    : store_(store), clock_(clock), limits_(limits)
+PublishService::PublishService(ReadingStore& store, StoreWriter& writer, Clock& clock, PublishLimits limits)
+    : store_(store), writer_(writer), clock_(clock), limits_(limits)
 {
 }
 
@@ -51,88 +51,97 @@ bool PublishService::takeToken(const QString& account)
     return true;
 }
 
-PublishOutcome PublishService::handle(const QString& myArg)
+void PublishService::handle(const QString& myArg, Done done)
 {
     const std::optional<PublishArg> arg = parsePublishArg(myArg);
     if (!arg)
-        return refused(T::badRequest(), QStringLiteral("malformed MyArg (%1 characters)").arg(myArg.size()));
+        return done(refused(T::badRequest(), QStringLiteral("malformed MyArg (%1 characters)").arg(myArg.size())));
     if (!takeToken(arg->account))
-        return refused(T::tooFast(), QStringLiteral("account %1 over its request rate").arg(arg->account));
+        return done(refused(T::tooFast(), QStringLiteral("account %1 over its request rate").arg(arg->account)));
 
     std::optional<SiteAccount> account = store_.account(arg->account);
+    if (!account && !store_.isOpen()) // the database, not the account, is missing
+        return done(refused(T::storageFailed(), QStringLiteral("cannot read account %1: %2")
+                                                    .arg(arg->account, store_.errorText())));
     if (!account) {
         if (arg->operation != WebOperation::Test)
-            return refused(T::unknownAccount(), QStringLiteral("unknown account %1").arg(arg->account));
+            return done(refused(T::unknownAccount(), QStringLiteral("unknown account %1").arg(arg->account)));
         if (store_.accountCount() >= limits_.maxAccounts)
-            return refused(T::serverFull(), QStringLiteral("account limit reached"));
+            return done(refused(T::serverFull(), QStringLiteral("account limit reached")));
         const QString hash = password_hash::make(arg->password, password_hash::kPublishRounds);
         const QString created = clock_.now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         if (hash.isEmpty() || !store_.createAccount(arg->account, hash, created))
-            return refused(T::storageFailed(), QStringLiteral("cannot create account %1: %2")
-                                                   .arg(arg->account, store_.errorText()));
+            return done(refused(T::storageFailed(), QStringLiteral("cannot create account %1: %2")
+                                                        .arg(arg->account, store_.errorText())));
         account = store_.account(arg->account);
         if (!account)
-            return refused(T::storageFailed(), store_.errorText());
+            return done(refused(T::storageFailed(), store_.errorText()));
     } else if (account->publishHash.isEmpty() && arg->operation == WebOperation::Test) {
         // Released by the administrator (the site's address changed): the
         // test request binds the site's new publish password.
         const QString hash = password_hash::make(arg->password, password_hash::kPublishRounds);
         if (hash.isEmpty() || !store_.setPublishHash(arg->account, hash))
-            return refused(T::storageFailed(), store_.errorText());
+            return done(refused(T::storageFailed(), store_.errorText()));
     } else if (!password_hash::matches(arg->password, account->publishHash)) {
-        return refused(T::wrongPassword(), QStringLiteral("wrong password for account %1").arg(arg->account));
+        return done(refused(T::wrongPassword(), QStringLiteral("wrong password for account %1").arg(arg->account)));
     }
-    store_.countVisit(arg->account);
-    return replyFor(*arg, *account);
+    writer_.countVisit(arg->account);
+    replyFor(*arg, *account, std::move(done));
 }
 
-PublishOutcome PublishService::replyFor(const PublishArg& arg, const SiteAccount& account)
+void PublishService::storeReading(const QString& id, const PublishedReading& reading, Done done)
 {
-    const QString& id = account.account;
+    auto count = readingCounts_.find(id);
+    if (count == readingCounts_.end())
+        count = readingCounts_.insert(id, store_.figures(id).readings);
+    if (count.value() >= limits_.maxReadingsPerAccount)
+        return done({reply(id, T::accountFull()), QStringLiteral("account %1 is full").arg(id)});
+    ++count.value(); // taken now, so a burst cannot pass the bound while it is written
+    writer_.storeReading(id, reading, [this, id, done = std::move(done)](const WriteResult& w) {
+        if (w.outcome != StoreOutcome::Stored) {
+            if (auto c = readingCounts_.find(id); c != readingCounts_.end())
+                --c.value();
+        }
+        if (w.outcome == StoreOutcome::Failed)
+            return done(refused(T::storageFailed(), QStringLiteral("cannot store a reading of %1: %2").arg(id, w.error)));
+        done({reply(id, T::stored()), {}});
+    });
+}
+
+void PublishService::replyFor(const PublishArg& arg, const SiteAccount& account, Done done)
+{
+    const QString id = account.account;
     switch (arg.operation) {
     case WebOperation::Test:
-        return {reply(id, T::serverOk()), {}};
+        return done({reply(id, T::serverOk()), {}});
     case WebOperation::StoreReading: {
         const std::optional<PublishedReading> reading = parseReading(arg.fields);
         if (!reading)
-            return {reply(id, T::badReading()), QStringLiteral("malformed reading from %1").arg(id)};
-        auto count = readingCounts_.find(id);
-        if (count == readingCounts_.end())
-            count = readingCounts_.insert(id, store_.figures(id).readings);
-        if (count.value() >= limits_.maxReadingsPerAccount)
-            return {reply(id, T::accountFull()), QStringLiteral("account %1 is full").arg(id)};
-        switch (store_.storeReading(id, *reading)) {
-        case StoreOutcome::Stored:
-            ++count.value();
-            return {reply(id, T::stored()), {}};
-        case StoreOutcome::Duplicate:
-            return {reply(id, T::stored()), {}};
-        case StoreOutcome::Failed:
-            break;
-        }
-        return refused(T::storageFailed(), QStringLiteral("cannot store a reading of %1: %2")
-                                               .arg(id, store_.errorText()));
+            return done({reply(id, T::badReading()), QStringLiteral("malformed reading from %1").arg(id)});
+        return storeReading(id, *reading, std::move(done));
     }
-    case WebOperation::DeleteAll: {
-        const qint64 n = store_.deleteReadings(id);
-        readingCounts_.remove(id);
-        if (n < 0)
-            return refused(T::storageFailed(), store_.errorText());
-        return {reply(id, T::deleted(n)), {}};
-    }
+    case WebOperation::DeleteAll:
+        return writer_.deleteReadings(id, [this, id, done = std::move(done)](const WriteResult& w) {
+            readingCounts_.remove(id);
+            if (w.deleted < 0)
+                return done(refused(T::storageFailed(), QStringLiteral("cannot delete the readings of %1: %2").arg(id, w.error)));
+            done({reply(id, T::deleted(w.deleted)), {}});
+        });
     case WebOperation::SetAdminPassword: {
         const QString& password = arg.fields.at(1);
         if (!acceptableAdminPassword(password))
-            return {reply(id, T::badAdminPassword()), QStringLiteral("unusable administrator password from %1").arg(id)};
+            return done({reply(id, T::badAdminPassword()),
+                         QStringLiteral("unusable administrator password from %1").arg(id)});
         const QString hash = password_hash::make(password, password_hash::kAdminRounds);
         if (hash.isEmpty() || !store_.setAdminHash(id, hash))
-            return refused(T::storageFailed(), store_.errorText());
-        return {reply(id, T::adminPasswordSet()), {}};
+            return done(refused(T::storageFailed(), store_.errorText()));
+        return done({reply(id, T::adminPasswordSet()), {}});
     }
-    case WebOperation::Statistics: {
-        const AccountFigures f = store_.figures(id);
-        return {reply(id, T::statistics(f.visits, f.readings, f.stations, f.lastReceived)), {}};
+    case WebOperation::Statistics:
+        return writer_.figures(id, [id, done = std::move(done)](const WriteResult& w) {
+            const AccountFigures& f = w.figures;
+            done({reply(id, T::statistics(f.visits, f.readings, f.stations, f.lastReceived)), {}});
+        });
     }
-    }
-    return {reply(id, T::unknownOperation()), {}};
+    done({reply(id, T::unknownOperation()), {}});
 }

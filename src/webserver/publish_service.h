@@ -3,9 +3,12 @@
 #include "common/clock.h"
 #include "webserver/publish_arg.h"
 #include "webserver/reading_store.h"
+#include "webserver/store_writer.h"
 
 #include <QHash>
 #include <QString>
+
+#include <functional>
 
 // Bounds that keep one misbehaving site from filling the disk or the server.
 struct PublishLimits {
@@ -39,15 +42,23 @@ struct PublishOutcome {
 // administrator releases the password on the administration page and the
 // site's next test request binds the new one. Readings of an unknown account are refused (the program's outbox
 // keeps them and sends them again).
+//
+// Accounts are read and set through `store`; readings, deletes, visits and
+// statistics go through `writer` in the order the requests came, and a
+// reading is answered "OK" only once its batch is committed.
 class PublishService {
 public:
-    PublishService(ReadingStore& store, Clock& clock, PublishLimits limits = {});
+    using Done = std::function<void(const PublishOutcome&)>;
 
-    PublishOutcome handle(const QString& myArg);
+    PublishService(ReadingStore& store, StoreWriter& writer, Clock& clock, PublishLimits limits = {});
+
+    // Answers through `done`: at once, or once the request's write is committed.
+    void handle(const QString& myArg, Done done);
 
 private:
     bool takeToken(const QString& account);
-    PublishOutcome replyFor(const PublishArg& arg, const SiteAccount& account);
+    void replyFor(const PublishArg& arg, const SiteAccount& account, Done done);
+    void storeReading(const QString& account, const PublishedReading& reading, Done done);
 
     struct Bucket {
         double tokens = 0;
@@ -55,8 +66,11 @@ private:
     };
 
     ReadingStore& store_;
+    StoreWriter& writer_;
     Clock& clock_;
     PublishLimits limits_;
     QHash<QString, Bucket> buckets_;
-    QHash<QString, qint64> readingCounts_; // cached per account, refreshed on delete
+    // Readings per account, stored or on their way, counted when first needed
+    // and again after a delete.
+    QHash<QString, qint64> readingCounts_;
 };

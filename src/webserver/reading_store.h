@@ -43,6 +43,7 @@ class ReadingStore {
 public:
     virtual ~ReadingStore() = default;
 
+    // False also while a database server cannot be reached.
     virtual bool isOpen() const = 0;
     virtual QString errorText() const = 0;
 
@@ -54,7 +55,13 @@ public:
     virtual bool setAdminHash(const QString& account, const QString& hash) = 0;
     // An empty record lets the next test request of the site set a new one.
     virtual bool setPublishHash(const QString& account, const QString& hash) = 0;
-    virtual bool countVisit(const QString& account) = 0;
+    virtual bool addVisits(const QString& account, qint64 visits) = 0;
+
+    // The writes between beginBatch() and commitBatch() form one transaction:
+    // all of them are kept, or none when the commit fails.
+    virtual bool beginBatch() = 0;
+    virtual bool commitBatch() = 0;
+    virtual void rollbackBatch() = 0;
 
     virtual StoreOutcome storeReading(const QString& account, const PublishedReading& reading) = 0;
     // Readings deleted, -1 on failure.

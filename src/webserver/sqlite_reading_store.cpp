@@ -78,10 +78,25 @@ bool SqliteReadingStore::setPublishHash(const QString& account, const QString& h
            db_.changes() == 1;
 }
 
-bool SqliteReadingStore::countVisit(const QString& account)
+bool SqliteReadingStore::addVisits(const QString& account, qint64 visits)
 {
-    return db_.execute(QStringLiteral("UPDATE accounts SET visits = visits + 1 WHERE account = ?1"),
-                       {account});
+    return db_.execute(QStringLiteral("UPDATE accounts SET visits = visits + ?2 WHERE account = ?1"),
+                       {account, visits});
+}
+
+bool SqliteReadingStore::beginBatch()
+{
+    return db_.begin();
+}
+
+bool SqliteReadingStore::commitBatch()
+{
+    return db_.commit();
+}
+
+void SqliteReadingStore::rollbackBatch()
+{
+    db_.rollback();
 }
 
 StoreOutcome SqliteReadingStore::storeReading(const QString& account, const PublishedReading& r)
@@ -90,8 +105,8 @@ StoreOutcome SqliteReadingStore::storeReading(const QString& account, const Publ
     for (const QString& v : r.values)
         params << v;
     const bool ok = db_.execute(
-        QStringLiteral("INSERT OR IGNORE INTO readings (account, %1) VALUES "
-                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+        QStringLiteral("INSERT INTO readings (account, %1) VALUES "
+                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) ON CONFLICT DO NOTHING")
             .arg(QLatin1String(kReadingColumns)),
         params);
     if (!ok)
@@ -144,13 +159,19 @@ std::vector<StoredReading> SqliteReadingStore::readRows(const QString& sql, cons
 
 std::vector<StoredReading> SqliteReadingStore::latestPerStation(const QString& account)
 {
-    // The stations first, then the newest row of each through the index on
-    // (account, station, date, time): a few lookups per station, whatever the
-    // number of readings.
+    // The stations first, by skipping through the index one station at a
+    // time, then the newest row of each through the index on (account,
+    // station, date, time): a few lookups per station, whatever the number of
+    // readings.
     std::vector<int> stations;
     {
         Statement st = db_.prepare(QStringLiteral(
-            "SELECT DISTINCT station FROM readings WHERE account = ?1 ORDER BY station"));
+            "WITH RECURSIVE st(station) AS ("
+            " SELECT min(station) FROM readings WHERE account = ?1"
+            " UNION ALL"
+            " SELECT (SELECT min(station) FROM readings WHERE account = ?1 AND station > st.station)"
+            " FROM st WHERE st.station IS NOT NULL)"
+            " SELECT station FROM st WHERE station IS NOT NULL"));
         if (!st.bind({account}))
             return {};
         while (st.step() == Statement::Step::Row)

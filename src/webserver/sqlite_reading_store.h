@@ -20,7 +20,11 @@ public:
     std::vector<SiteAccount> accounts() override;
     bool setAdminHash(const QString& account, const QString& hash) override;
     bool setPublishHash(const QString& account, const QString& hash) override;
-    bool countVisit(const QString& account) override;
+    bool addVisits(const QString& account, qint64 visits) override;
+
+    bool beginBatch() override;
+    bool commitBatch() override;
+    void rollbackBatch() override;
 
     StoreOutcome storeReading(const QString& account, const PublishedReading& reading) override;
     qint64 deleteReadings(const QString& account) override;

@@ -11,32 +11,36 @@ const QString kRoot = QStringLiteral("/ZelkWebData/");
 
 } // namespace
 
-WebSite::WebSite(ReadingStore& store, Clock& clock, PublishLimits limits)
-    : store_(store), clock_(clock), service_(store, clock, limits), adminGate_(clock)
+WebSite::WebSite(ReadingStore& store, StoreWriter& writer, Clock& clock, PublishLimits limits)
+    : store_(store), clock_(clock), service_(store, writer, clock, limits), adminGate_(clock)
 {
 }
 
-HttpResponse WebSite::publish(const HttpRequest& request)
+void WebSite::publish(const HttpRequest& request, const HttpFront::Responder& done)
 {
-    HttpResponse r;
-    r.contentType = "text/plain; charset=utf-8";
     // The whole rest of the query is the argument: the program does not
     // encode "&" or "=" inside its fields.
-    if (!request.query.startsWith("MyArg=")) {
-        const PublishOutcome out = service_.handle(QString());
-        r.body = out.reply;
-        r.logError = QStringLiteral("publishing request without MyArg");
-        return r;
-    }
+    const bool hasArg = request.query.startsWith("MyArg=");
     // The request head is bounded by the front, so is the argument.
-    const QByteArray raw = request.query.mid(6);
-    const PublishOutcome out = service_.handle(QUrl::fromPercentEncoding(raw));
-    r.body = out.reply;
-    r.logError = out.logError;
-    return r;
+    const QString arg = hasArg ? QUrl::fromPercentEncoding(request.query.mid(6)) : QString();
+    service_.handle(arg, [hasArg, done](const PublishOutcome& out) {
+        HttpResponse r;
+        r.contentType = "text/plain; charset=utf-8";
+        r.body = out.reply;
+        r.logError = hasArg ? out.logError : QStringLiteral("publishing request without MyArg");
+        done(r);
+    });
 }
 
-HttpResponse WebSite::handle(const HttpRequest& request)
+void WebSite::handle(const HttpRequest& request, const HttpFront::Responder& done)
+{
+    const QString page = request.path.mid(kRoot.size()).toLower();
+    if (request.path.startsWith(kRoot, Qt::CaseInsensitive) && page == QStringLiteral("dtosvr.asp"))
+        return publish(request, done);
+    done(this->page(request));
+}
+
+HttpResponse WebSite::page(const HttpRequest& request)
 {
     const QString& path = request.path;
     if (!path.startsWith(kRoot, Qt::CaseInsensitive)) {
@@ -50,8 +54,6 @@ HttpResponse WebSite::handle(const HttpRequest& request)
         return notFound(path);
     }
     const QString page = path.mid(kRoot.size()).toLower();
-    if (page == QStringLiteral("dtosvr.asp"))
-        return publish(request);
     const QUrlQuery query(QString::fromLatin1(request.query));
     BrowsePages pages(store_, clock_, adminGate_);
     if (page.isEmpty() || page == QStringLiteral("default.asp"))

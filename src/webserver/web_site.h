@@ -6,14 +6,19 @@
 
 // The addresses of corvexa-web under /ZelkWebData/: the publishing requests of
 // the sites (DtoSvr.asp), the browsing pages and the administration page.
+//
+// `store` is the connection of the pages and account checks; every reading is
+// written through `writer`. Both must outlive the WebSite.
 class WebSite {
 public:
-    WebSite(ReadingStore& store, Clock& clock, PublishLimits limits = {});
+    WebSite(ReadingStore& store, StoreWriter& writer, Clock& clock, PublishLimits limits = {});
 
-    HttpResponse handle(const HttpRequest& request);
+    // Answers through `done`, at once or (a publishing request) once its write is committed.
+    void handle(const HttpRequest& request, const HttpFront::Responder& done);
 
 private:
-    HttpResponse publish(const HttpRequest& request);
+    HttpResponse page(const HttpRequest& request);
+    void publish(const HttpRequest& request, const HttpFront::Responder& done);
 
     ReadingStore& store_;
     Clock& clock_;

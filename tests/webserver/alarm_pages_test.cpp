@@ -13,11 +13,13 @@ QByteArray utf8(const char* text)
     return QByteArray(text);
 }
 
-class AlarmPagesTest : public ServerFixture {
+class AlarmPagesTest : public BackendFixture {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        BackendFixture::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
         ASSERT_TRUE(request(kSite, kPassword,
                             operationPayload(WebOperation::SetAdminPassword, QStringLiteral("s3cret!")))
@@ -48,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(AlarmPagesTest, StationListMarksStationsInDifferenceAlarm)
+TEST_P(AlarmPagesTest, StationListMarksStationsInDifferenceAlarm)
 {
     publishThreeStations();
     const QByteArray page = get("/ZelkWebData/Site.asp?UserId=4711");
@@ -73,7 +75,7 @@ TEST_F(AlarmPagesTest, StationListMarksStationsInDifferenceAlarm)
     EXPECT_FALSE(three.contains(utf8("温差报警")));
 }
 
-TEST_F(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
+TEST_P(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
 {
     publishThreeStations();
     struct Case {
@@ -108,7 +110,7 @@ TEST_F(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
     EXPECT_FALSE(page.contains(utf8("温差报警测点")));
 }
 
-TEST_F(AlarmPagesTest, ThresholdsAreKeptPerAccountInTheStore)
+TEST_P(AlarmPagesTest, ThresholdsAreKeptPerAccountInTheStore)
 {
     ASSERT_TRUE(request(QStringLiteral("4712"), kPassword, operationPayload(WebOperation::Test)).ok);
     EXPECT_EQ(store->alarmThreshold(kSite), std::nullopt);
@@ -123,7 +125,7 @@ TEST_F(AlarmPagesTest, ThresholdsAreKeptPerAccountInTheStore)
     EXPECT_EQ(store->alarmThreshold(QStringLiteral("4712")), 5);
 }
 
-TEST_F(AlarmPagesTest, CurvesShowTheSpansInAlarm)
+TEST_P(AlarmPagesTest, CurvesShowTheSpansInAlarm)
 {
     // Readings 2 and 3 spread 30 (alarm), 4 does not, 5 and 6 do, with a
     // three-hour gap between them: three red spans.
@@ -150,7 +152,7 @@ TEST_F(AlarmPagesTest, CurvesShowTheSpansInAlarm)
     EXPECT_FALSE(get("/ZelkWebData/Curve.asp?UserId=4711&Station=1").contains("class=\"alarm\""));
 }
 
-TEST_F(AlarmPagesTest, WrongAdministratorPasswordsLockTheLoginFor15Minutes)
+TEST_P(AlarmPagesTest, WrongAdministratorPasswordsLockTheLoginFor15Minutes)
 {
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(get("/ZelkWebData/Admin.asp?UserId=4711&AdminPW=guess").startsWith("HTTP/1.1 401")) << i;
@@ -173,5 +175,7 @@ TEST_F(AlarmPagesTest, WrongAdministratorPasswordsLockTheLoginFor15Minutes)
     clock.advance(5 * 60 * 1000);
     EXPECT_TRUE(get(kAdmin).startsWith("HTTP/1.1 200"));
 }
+
+CORVEXA_ON_EVERY_BACKEND(AlarmPagesTest);
 
 } // namespace

@@ -34,7 +34,7 @@ public:
     bool internetReachable() override { return true; }
 };
 
-class ConsoleAgainstServer : public ServerFixture {
+class ConsoleAgainstServer : public BackendFixture {
 protected:
     ConsoleFields fields() const
     {
@@ -53,7 +53,7 @@ protected:
     WebConsole console{home.context(), client, network, view};
 };
 
-TEST_F(ConsoleAgainstServer, TestStatisticsPasswordAndDelete)
+TEST_P(ConsoleAgainstServer, TestStatisticsPasswordAndDelete)
 {
     const QString ok = web_texts::replySeparator() + web_texts::replyOk();
     console.TestServer(fields());
@@ -76,7 +76,7 @@ TEST_F(ConsoleAgainstServer, TestStatisticsPasswordAndDelete)
     EXPECT_EQ(store->figures(fields().user).readings, 0);
 }
 
-TEST_F(ConsoleAgainstServer, AnotherPcWithTheSameIdIsRefused)
+TEST_P(ConsoleAgainstServer, AnotherPcWithTheSameIdIsRefused)
 {
     console.TestServer(fields());
     ConsoleFields intruder = fields();
@@ -85,5 +85,7 @@ TEST_F(ConsoleAgainstServer, AnotherPcWithTheSameIdIsRefused)
     EXPECT_EQ(view.list.value(2), webserver_texts::wrongPassword() + web_texts::replySeparator() +
                                       web_texts::accountRejected());
 }
+
+CORVEXA_ON_EVERY_BACKEND(ConsoleAgainstServer);
 
 } // namespace

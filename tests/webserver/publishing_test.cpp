@@ -10,9 +10,9 @@ namespace {
 const QString kSite = QStringLiteral("20260313");
 const QString kPassword = QStringLiteral("192_168_1_20");
 
-class PublishingTest : public ServerFixture {};
+class PublishingTest : public BackendFixture {};
 
-TEST_F(PublishingTest, TheFiveOperationsThroughTheProgramsClient)
+TEST_P(PublishingTest, TheFiveOperationsThroughTheProgramsClient)
 {
     // The first test request opens the account.
     WebResult r = request(kSite, kPassword, operationPayload(WebOperation::Test));
@@ -49,7 +49,7 @@ TEST_F(PublishingTest, TheFiveOperationsThroughTheProgramsClient)
     EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(PublishingTest, RequestsThatTheServerRefuses)
+TEST_P(PublishingTest, RequestsThatTheServerRefuses)
 {
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     const QString reading = readingPayload(1, 1, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
@@ -86,7 +86,7 @@ TEST_F(PublishingTest, RequestsThatTheServerRefuses)
     EXPECT_EQ(log.size(), qsizetype(std::size(cases)));
 }
 
-TEST_F(PublishingTest, MalformedReadingsAreNotStored)
+TEST_P(PublishingTest, MalformedReadingsAreNotStored)
 {
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     const QString d = QStringLiteral("2026-03-02"), t = QStringLiteral("08:00:00");
@@ -112,7 +112,7 @@ TEST_F(PublishingTest, MalformedReadingsAreNotStored)
     EXPECT_EQ(store->figures(kSite).readings, 0);
 }
 
-TEST_F(PublishingTest, InjectionTextsInEveryFieldChangeNothing)
+TEST_P(PublishingTest, InjectionTextsInEveryFieldChangeNothing)
 {
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     const QString good = readingPayload(1, 1, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
@@ -143,7 +143,7 @@ TEST_F(PublishingTest, InjectionTextsInEveryFieldChangeNothing)
     EXPECT_EQ(store->figures(kSite).readings, 1);
 }
 
-TEST_F(PublishingTest, RequestRateIsBoundedPerAccount)
+TEST_P(PublishingTest, RequestRateIsBoundedPerAccount)
 {
     PublishLimits limits;
     limits.burst = 3;
@@ -163,7 +163,7 @@ TEST_F(PublishingTest, RequestRateIsBoundedPerAccount)
     EXPECT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
 }
 
-TEST_F(PublishingTest, NewAccountNumbersCannotGrowTheRateTable)
+TEST_P(PublishingTest, NewAccountNumbersCannotGrowTheRateTable)
 {
     PublishLimits limits;
     limits.burst = 2;
@@ -181,7 +181,7 @@ TEST_F(PublishingTest, NewAccountNumbersCannotGrowTheRateTable)
     EXPECT_TRUE(test("1").ok);
 }
 
-TEST_F(PublishingTest, AccountsAndReadingsAreBounded)
+TEST_P(PublishingTest, AccountsAndReadingsAreBounded)
 {
     PublishLimits limits;
     limits.maxAccounts = 1;
@@ -205,12 +205,33 @@ TEST_F(PublishingTest, AccountsAndReadingsAreBounded)
               T::stored());
 }
 
-TEST_F(PublishingTest, StoredAccountsSurviveARestart)
+TEST_P(PublishingTest, StoredAccountsSurviveARestart)
 {
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     start({});
     EXPECT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     EXPECT_FALSE(request(kSite, QStringLiteral("1_1_1_1"), operationPayload(WebOperation::Test)).ok);
 }
+
+// A database server that restarts drops the connections of corvexa-web.
+class PostgresRestart : public ServerFixture {
+protected:
+    Backend backend() const override { return Backend::Postgres; }
+};
+
+TEST_F(PostgresRestart, TheServerCarriesOnAfterTheDatabaseDroppedItsConnections)
+{
+    ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
+    ASSERT_TRUE(pg->dropConnections()) << pg->errorText().toStdString();
+    const QString reading = readingPayload(1, 6, QStringLiteral("2026-03-02"), QStringLiteral("08:00:00"),
+                                           eightValues(QStringLiteral("20")));
+    const WebResult r = request(kSite, kPassword, reading);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.replyText, T::stored());
+    EXPECT_TRUE(get("/ZelkWebData/Site.asp?UserId=" + kSite.toLatin1()).contains(QStringLiteral("6号测点").toUtf8()));
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+}
+
+CORVEXA_ON_EVERY_BACKEND(PublishingTest);
 
 } // namespace

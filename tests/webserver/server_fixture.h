@@ -2,9 +2,11 @@
 
 #include "acquisition/reading_record.h"
 #include "common/virtual_clock.h"
+#include "pg_test_database.h"
 #include "web/web_client.h"
 #include "webserver/http_front.h"
-#include "webserver/sqlite_reading_store.h"
+#include "webserver/store_location.h"
+#include "webserver/store_writer.h"
 #include "webserver/web_site.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +20,65 @@
 
 #include <memory>
 
-// A corvexa-web front on 127.0.0.1 with a fresh SQLite store and a virtual
-// clock, in the test's own thread; the program's WebClient talks to it.
+enum class Backend { Sqlite, Postgres };
+
+inline void PrintTo(Backend backend, std::ostream* os)
+{
+    *os << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// A corvexa-web front on 127.0.0.1 with a fresh store and a virtual clock, in
+// the test's own thread; the program's WebClient talks to it. The store is an
+// SQLite file, or a schema of its own in the test PostgreSQL server.
 class ServerFixture : public ::testing::Test {
 protected:
-    void SetUp() override { start({}); }
+    virtual Backend backend() const { return Backend::Sqlite; }
 
-    void start(PublishLimits limits)
+    void SetUp() override
+    {
+        if (backend() == Backend::Sqlite) {
+            location.sqlitePath = dir.filePath(QStringLiteral("web.db"));
+        } else {
+            if (PgTestDatabase::serverUrl().isEmpty())
+                GTEST_SKIP() << PgTestDatabase::missingReason().toStdString();
+            pg = std::make_unique<PgTestDatabase>();
+            ASSERT_TRUE(pg->isReady()) << "the test PostgreSQL server is set but does not answer: "
+                                       << pg->errorText().toStdString();
+            location.postgresUrl = pg->url();
+        }
+        start({});
+    }
+
+    // The writer's own connection; a test may hand it a store of its own.
+    virtual std::unique_ptr<ReadingStore> openWriterStore() { return openReadingStore(location); }
+
+    void start(PublishLimits limits, WritePolicy policy = {})
     {
         front.reset();
         site.reset();
-        store = std::make_unique<SqliteReadingStore>(dir.filePath(QStringLiteral("web.db")));
+        writer.reset();
+        store = openReadingStore(location);
         ASSERT_TRUE(store->isOpen()) << store->errorText().toStdString();
-        site = std::make_unique<WebSite>(*store, clock, limits);
-        front = std::make_unique<HttpFront>([this](const HttpRequest& r) { return site->handle(r); },
-                                            [this](const QString& line) { log << line; });
+        writer = std::make_unique<StoreWriter>([this] { return openWriterStore(); }, policy);
+        ASSERT_TRUE(writer->isOpen()) << writer->errorText().toStdString();
+        site = std::make_unique<WebSite>(*store, *writer, clock, limits);
+        front = std::make_unique<HttpFront>(
+            [this](const HttpRequest& r, const HttpFront::Responder& done) { site->handle(r, done); },
+            [this](const QString& line) { log << line; });
         ASSERT_TRUE(front->listen(QHostAddress::LocalHost, 0));
+    }
+
+    void TearDown() override
+    {
+        front.reset();
+        site.reset();
+        writer.reset();
+        store.reset();
     }
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(front->port()); }
@@ -77,13 +122,27 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<PgTestDatabase> pg;
+    StoreLocation location;
     VirtualClock clock;
-    std::unique_ptr<SqliteReadingStore> store;
+    std::unique_ptr<ReadingStore> store;
+    std::unique_ptr<StoreWriter> writer;
     std::unique_ptr<WebSite> site;
     std::unique_ptr<HttpFront> front;
     WebClient client{clock};
     QStringList log;
 };
+
+// The same tests on each backend: SQLite always, PostgreSQL where the test
+// server runs.
+class BackendFixture : public ServerFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return GetParam(); }
+};
+
+#define CORVEXA_ON_EVERY_BACKEND(suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values(Backend::Sqlite, Backend::Postgres), \
+                             backendName)
 
 // The reading payload of operation 1 as the program's recorder builds it.
 inline QString recordedPayload(const QDateTime& at, int station, const QString& value)
