@@ -42,7 +42,9 @@ web_smoke() {
   local program=$1 data=$2 line port answer
   coproc WEB { exec "$program" --data "$data" --port 0 2>&1; }
   read -r -t 60 -u "${WEB[0]}" line || line="no start within 60 s"
-  port=${line##*:}
+  # "corvexa-web listening on 127.0.0.1:PORT (store)"
+  port=""
+  [[ "$line" =~ listening\ on\ [0-9.]+:([0-9]+) ]] && port=${BASH_REMATCH[1]}
   if ! [[ "$port" =~ ^[0-9]+$ ]] || ! exec 3<>"/dev/tcp/127.0.0.1/$port"; then
     kill "$WEB_PID" 2>/dev/null || true
     fail "$program: $line"
