@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/main_screen_model.h"
+#include "ui/main/steady_label_window.h"
 
 #include <QWidget>
 
@@ -66,10 +67,11 @@ private:
     QLabel* timeDist_;
     QLabel* label7_;
     QLabel* label5_;
-    QLabel* label6_;
+    SteadyLabel* label6_;
     QLabel* web_;
     QLabel* relay_;
     QLabel* backup_;
     QPushButton* stopRelays_;
     QPushButton* exit_;
+    QColor lampShown_; // the colour the lamp's picture was drawn in
 };
