@@ -9,13 +9,15 @@
 # For every platform and run, in a fresh temporary ProgramFolder set up as the
 # demo site (stations placed on the built-in picture, alarm on), with a bus of
 # N collectors (default 10) and a patrol interval long enough for the windows
-# below (a reading takes about 6.5 s of waits on the real clock):
+# below (a reading takes about 7 s of waits on the real clock):
 #   idle-start    S seconds (default 30) after the main screen has settled,
 #                 before the first patrol is due (no readings shown yet);
-#   patrol        the first automatic patrol, from its start line in the
-#                 TrafficLog to its end line: CPU per station read;
+#   patrol-first  the first automatic patrol, from its start line in the
+#                 TrafficLog to its end line: CPU per station read (a fresh
+#                 ProgramFolder: the settings of every collector are written);
 #   idle-shown    S seconds starting 2 s after that patrol: every station shows
-#                 its values, the alarm marks of stations in alarm blink.
+#                 its values, the alarm marks of stations in alarm blink;
+#   patrol        the second patrol, as every later one runs: CPU per station.
 # CPU time is the sum of the run times of the program's threads
 # (/proc/PID/task/*/schedstat, nanoseconds), so short windows stay exact.
 # Each line ends with the machine's one-minute load average at the end of the
@@ -105,7 +107,7 @@ perf_stop() {
 prepare_home() {
   local home=$1
   mkdir -p "$home"
-  local interval=$((7 * stations + seconds + 8))
+  local interval=$((8 * stations + seconds + 10))
   [ $interval -lt $((seconds + 13)) ] && interval=$((seconds + 13))
   printf '[设置]\r\nTimeDist=%d 秒\r\n' "$interval" >"$home/AppSetting.ini"
   {
@@ -168,13 +170,13 @@ measure_once() {
   perf_stop
   window "$platform" idle-start "$t0" "$c0" "$t1" "$c1" s "ms/s"
 
-  wait_log "$home" 1 $((7 * stations + seconds + 60)) "自动定时查询开始"
-  perf_start "$platform-patrol"
+  wait_log "$home" 1 $((8 * stations + seconds + 60)) "自动定时查询开始"
+  perf_start "$platform-patrol-first"
   t0=$(now_ns); c0=$(cpu_ns "$pid")
   wait_log "$home" 1 600 "查询过程完成。"
   t1=$(now_ns); c1=$(cpu_ns "$pid")
   perf_stop
-  window "$platform" patrol "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
+  window "$platform" patrol-first "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
 
   sleep 2
   perf_start "$platform-idle-shown"
@@ -186,6 +188,14 @@ measure_once() {
   if [ "$(grep -c "自动定时查询开始" "$home/log/HID_.log")" -gt 1 ]; then
     echo "  (the next patrol began inside the last window: its figure reads high)"
   fi
+
+  wait_log "$home" 2 $((8 * stations + seconds + 60)) "自动定时查询开始"
+  perf_start "$platform-patrol"
+  t0=$(now_ns); c0=$(cpu_ns "$pid")
+  wait_log "$home" 2 600 "查询过程完成。"
+  t1=$(now_ns); c1=$(cpu_ns "$pid")
+  perf_stop
+  window "$platform" patrol "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
   stop_program
 }
 

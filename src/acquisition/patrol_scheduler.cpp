@@ -170,9 +170,8 @@ void PatrolScheduler::showLiveTime()
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)
 {
-    const int hours = autoBackupHours(ctx_.app);
-    const int hour = now.time().hour();
-    if (now.time().minute() != kBackupMinute || hour % hours != 0) {
+    // The setting is read only in the minute a copy may be due, not at every tick.
+    if (now.time().minute() != kBackupMinute || now.time().hour() % autoBackupHours(ctx_.app) != 0) {
         backupDone_ = false;
         return;
     }

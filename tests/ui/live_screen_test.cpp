@@ -40,7 +40,7 @@ struct SteadyPanel {
     {
         auto* layout = new QHBoxLayout(&panel);
         label = new SteadyLabel(&panel);
-        label->setText(QStringLiteral("08:00:00"));
+        label->setSteadyText(QStringLiteral("08:00:00"));
         layout->addWidget(label);
         layout->addWidget(new QLabel(QStringLiteral("rest"), &panel), 1);
         panel.resize(400, 30);
@@ -104,6 +104,7 @@ TEST(SteadyLabel, APanelResizedHandsTheLabelBackToItsLayout)
     // The layout gives the label the panel's new height again.
     EXPECT_GT(p.label->height(), 30);
     p.label->setSteadyText(QStringLiteral("08:00:02"));
+    p.label->setSteadyText(QStringLiteral("08:00:03"));
     EXPECT_TRUE(p.label->holdsSize());
     EXPECT_GT(p.label->height(), 30);
 }

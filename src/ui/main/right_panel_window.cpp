@@ -183,8 +183,10 @@ void RightPanel::setStopRelaysEnabled(bool enabled)
 // blinks): only what changed is handed to the widgets.
 void RightPanel::refresh()
 {
-    if (text1_->toPlainText() != model_.statusText())
-        text1_->setPlainText(model_.statusText());
+    if (statusShown_ != model_.statusText()) {
+        statusShown_ = model_.statusText();
+        text1_->setPlainText(statusShown_);
+    }
     setTextColour(text1_, model_.statusColour());
     if (model_.lampColour() != lampShown_) {
         lampShown_ = model_.lampColour();

@@ -73,5 +73,6 @@ private:
     QLabel* backup_;
     QPushButton* stopRelays_;
     QPushButton* exit_;
-    QColor lampShown_; // the colour the lamp's picture was drawn in
+    QString statusShown_; // the status text last put into the box
+    QColor lampShown_;    // the colour the lamp's picture was drawn in
 };

@@ -5,8 +5,6 @@
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent)
 {
-    measure_ = new QLabel(this);
-    measure_->hide();
     if (parent) {
         parent->installEventFilter(this);
         watchedParent_ = parent;
@@ -17,42 +15,46 @@ void SteadyLabel::setSteadyText(const QString& text)
 {
     if (text == this->text())
         return;
-    if (!isVisible()) {
+    const std::optional<int> next = roomFor(text);
+    if (isVisible() && shownRoom_ && next && *shownRoom_ == *next)
+        hold();
+    else
         release();
-        setText(text);
-        return;
-    }
-    const std::optional<Room> now = roomFor(this->text());
-    const std::optional<Room> next = roomFor(text);
-    if (!now || !next || *now != *next) {
-        release();
-        setText(text);
-        return;
-    }
-    hold();
     setText(text);
+    shownRoom_ = next;
 }
 
-std::optional<SteadyLabel::Room> SteadyLabel::roomFor(const QString& text) const
+std::optional<int> SteadyLabel::roomFor(const QString& text)
 {
-    if (textFormat() == Qt::RichText ||
-        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+        textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return std::nullopt;
-    measure_->setFrameStyle(frameStyle());
-    measure_->setLineWidth(lineWidth());
-    measure_->setContentsMargins(contentsMargins());
-    measure_->setMargin(margin());
-    measure_->setIndent(indent());
-    measure_->setAlignment(alignment());
-    measure_->setWordWrap(wordWrap());
-    measure_->setTextFormat(textFormat());
-    measure_->setText(text);
-    if (wordWrap())
-        return Room{QSize(0, measure_->heightForWidth(width())), QSize()};
-    const QSize lowest = held_ ? freeMinimum_ : minimumSize();
-    const QSize highest = held_ ? freeMaximum_ : maximumSize();
-    return Room{measure_->sizeHint().expandedTo(lowest).boundedTo(highest),
-                measure_->minimumSizeHint().expandedTo(lowest).boundedTo(highest)};
+    const QFontMetrics metrics = fontMetrics();
+    if (chrome_ < 0) {
+        // A label of the same kind without limits of its own measures it once.
+        QLabel measure;
+        measure.setFont(font());
+        measure.setStyle(style());
+        measure.setFrameStyle(frameStyle());
+        measure.setLineWidth(lineWidth());
+        measure.setContentsMargins(contentsMargins());
+        measure.setMargin(margin());
+        measure.setIndent(indent());
+        measure.setAlignment(alignment());
+        const QString sample = QStringLiteral("0");
+        measure.setText(sample);
+        chrome_ = std::max(0, measure.sizeHint().width() - metrics.horizontalAdvance(sample));
+    }
+    const int width = metrics.horizontalAdvance(text);
+    if (wordWrap()) {
+        // Its panel decides its width; one line is one line's height.
+        if (width > contentsRect().width() - chrome_)
+            return std::nullopt;
+        return 0;
+    }
+    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
+    const int highest = held_ ? freeMaximum_.width() : maximumWidth();
+    return std::clamp(width + chrome_, lowest, std::max(lowest, highest));
 }
 
 void SteadyLabel::hold()
@@ -79,8 +81,11 @@ void SteadyLabel::release()
 
 bool SteadyLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == watchedParent_ && event->type() == QEvent::Resize)
+    if (watched == watchedParent_ && event->type() == QEvent::Resize) {
         release();
+        if (wordWrap())
+            shownRoom_.reset(); // a wrapped label's room depends on its width
+    }
     return QLabel::eventFilter(watched, event);
 }
 
@@ -102,6 +107,8 @@ bool SteadyLabel::event(QEvent* event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
         release();
+        chrome_ = -1;
+        shownRoom_.reset();
         break;
     default:
         break;

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include <optional>
-#include <utility>
 
 // A label whose text changes often while the room it needs mostly stays the
 // same: the status bar's clock and date, the countdown to the next patrol.
@@ -19,6 +18,7 @@ class SteadyLabel : public QLabel {
 public:
     explicit SteadyLabel(QWidget* parent = nullptr);
 
+    // Sets the text (every text of the label is set here).
     void setSteadyText(const QString& text);
     // True while the label keeps its size (for tests).
     bool holdsSize() const { return held_; }
@@ -28,11 +28,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // What the layout sees of the label with `text`: its size hint and
-    // minimum size hint within the label's own limits (a wrapped label: its
-    // height at the present width); nothing for rich text.
-    using Room = std::pair<QSize, QSize>;
-    std::optional<Room> roomFor(const QString& text) const;
+    // The width the layout would give the label for `text` as far as the text
+    // decides it (its one-line width within the label's own limits; 0 for a
+    // wrapped label where the text fits one line); nothing when that cannot
+    // be told without laying the label out (rich text, several lines).
+    std::optional<int> roomFor(const QString& text);
     void hold();
     void release();
 
@@ -40,6 +40,8 @@ private:
     QSize freeMinimum_;
     QSize freeMaximum_;
     QObject* watchedParent_ = nullptr;
-    // Measures texts the way this label would, without limits of its own.
-    QLabel* measure_ = nullptr;
+    // What the label adds around a line of text (frame, margins, indent);
+    // -1 until measured for the present font and style.
+    int chrome_ = -1;
+    std::optional<int> shownRoom_; // roomFor(text()), while it is known
 };
