@@ -93,6 +93,25 @@ TEST(SteadyLabel, KeepsItsSizeOnlyForTextsThatTakeTheSameRoom)
     }
 }
 
+TEST(SteadyLabel, TextsShapedLikeTheWidestOneKeepItsRoomAndAreNeverCut)
+{
+    SteadyPanel p;
+    p.label->setWidestText(QStringLiteral("00:00:00"));
+    QLabel plain; // measures a text as a label without limits would
+    for (const char* text : {"08:00:01", "11:11:11", "23:59:59", "08:00:02"}) {
+        p.label->setSteadyText(QString::fromLatin1(text));
+        QCoreApplication::processEvents();
+        plain.setText(QString::fromLatin1(text));
+        EXPECT_GE(p.label->width(), plain.sizeHint().width()) << text;
+    }
+    EXPECT_TRUE(p.label->holdsSize());
+    // A shorter text of another shape still fits the room of the widest one.
+    p.label->setSteadyText(QStringLiteral("8:00"));
+    EXPECT_TRUE(p.label->holdsSize());
+    p.label->setSteadyText(QStringLiteral("08:00:00 and more"));
+    EXPECT_FALSE(p.label->holdsSize());
+}
+
 TEST(SteadyLabel, APanelResizedHandsTheLabelBackToItsLayout)
 {
     SteadyPanel p;
@@ -125,12 +144,13 @@ TEST_F(MainScreenTest, ClockCountdownAndStatusBoxKeepTheirRhythm)
     QCoreApplication::processEvents();
     EventWatch statusWatch(status);
     EventWatch rightWatch(right);
+    EventWatch boxWatch(right->Text1()->viewport());
     QStringList times, countdowns;
     QList<QColor> statusColours;
     for (int halfSecond = 0; halfSecond < 8; ++halfSecond) {
         idle(500);
         QCoreApplication::processEvents();
-        statusColours << right->Text1()->palette().color(QPalette::Text);
+        statusColours << right->Text1()->textColour();
         if (halfSecond % 2 == 1) {
             times << status->panelText(6);
             countdowns << right->Label6()->text();
@@ -144,6 +164,11 @@ TEST_F(MainScreenTest, ClockCountdownAndStatusBoxKeepTheirRhythm)
     EXPECT_TRUE(countdown->holdsSize());
     EXPECT_EQ(statusWatch.layoutRequests, 0);
     EXPECT_EQ(rightWatch.layoutRequests, 0);
+    // A blink repaints the lines of the status text, not the empty box below.
+    const QRect lines = right->Text1()->textArea();
+    EXPECT_LT(lines.height(), right->Text1()->viewport()->height() / 2);
+    EXPECT_FALSE(boxWatch.painted.isEmpty());
+    EXPECT_TRUE(boxWatch.painted.subtracted(lines).isEmpty());
     for (int i = 1; i < statusColours.size(); ++i) {
         EXPECT_NE(statusColours[i], statusColours[i - 1]) << i;
         EXPECT_TRUE(statusColours[i] == MainScreenModel::red() ||

@@ -74,10 +74,11 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
     bar->setFrameShape(QFrame::HLine);
     bar->setFrameShadow(QFrame::Sunken);
     // The status box blinks twice a second. Its frame is drawn by a frame of
-    // its own around it, so a blink repaints the text and not the frame; the
-    // text area covers every pixel inside, nothing behind it is painted.
+    // its own around it, so a blink repaints the lines of text and not the
+    // frame; the text area covers every pixel inside, nothing behind it is
+    // painted.
     auto* text1Frame = new QFrame(commFrame);
-    text1_ = new QPlainTextEdit(text1Frame);
+    text1_ = new StatusBox(text1Frame);
     text1Frame->setFrameStyle(text1_->frameStyle());
     text1Frame->setLineWidth(text1_->lineWidth());
     text1Frame->setMinimumHeight(110);
@@ -187,7 +188,7 @@ void RightPanel::refresh()
         statusShown_ = model_.statusText();
         text1_->setPlainText(statusShown_);
     }
-    setTextColour(text1_, model_.statusColour());
+    text1_->setTextColour(model_.statusColour());
     if (model_.lampColour() != lampShown_) {
         lampShown_ = model_.lampColour();
         lamp_->setPixmap(lampPixmap(lampShown_));

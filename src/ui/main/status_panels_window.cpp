@@ -78,11 +78,8 @@ StatusPanels::StatusPanels(MainScreenModel& model, QWidget* parent) : QFrame(par
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(minimumWidths[i]);
         label->setContentsMargins(3, 0, 3, 0);
-        if (!widestTexts[i].isEmpty()) {
-            label->setText(widestTexts[i]);
-            label->setMinimumWidth(std::max(minimumWidths[i], label->sizeHint().width()));
-            label->clear();
-        }
+        if (!widestTexts[i].isEmpty())
+            label->setWidestText(widestTexts[i]);
         panels_[std::size_t(i)] = label;
         if (i != 6) {
             layout->addWidget(label);

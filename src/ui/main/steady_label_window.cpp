@@ -24,6 +24,48 @@ void SteadyLabel::setSteadyText(const QString& text)
     shownRoom_ = next;
 }
 
+void SteadyLabel::setWidestText(const QString& widest)
+{
+    release();
+    widest_ = widest;
+    QLabel measure;
+    measure.setFont(font());
+    measure.setStyle(style());
+    measure.setFrameStyle(frameStyle());
+    measure.setLineWidth(lineWidth());
+    measure.setContentsMargins(contentsMargins());
+    measure.setMargin(margin());
+    measure.setIndent(indent());
+    measure.setText(widest);
+    setMinimumWidth(std::max(minimumWidth(), measure.sizeHint().width()));
+    shownRoom_.reset();
+}
+
+namespace {
+
+bool sameShape(const QString& text, const QString& pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (pattern[i].isDigit() ? !text[i].isDigit() : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+// An upper bound of the width of a line of text, from the widths of its
+// characters (cached by the font) instead of shaping the whole line.
+int estimatedWidth(const QString& text, const QFontMetrics& metrics)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c) + 1; // rounding and kerning
+    return width;
+}
+
+} // namespace
+
 std::optional<int> SteadyLabel::roomFor(const QString& text)
 {
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
@@ -45,15 +87,18 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
         measure.setText(sample);
         chrome_ = std::max(0, measure.sizeHint().width() - metrics.horizontalAdvance(sample));
     }
-    const int width = metrics.horizontalAdvance(text);
+    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
+    const int highest = held_ ? freeMaximum_.width() : maximumWidth();
     if (wordWrap()) {
         // Its panel decides its width; one line is one line's height.
-        if (width > contentsRect().width() - chrome_)
+        const int room = contentsRect().width() - chrome_;
+        if (estimatedWidth(text, metrics) > room && metrics.horizontalAdvance(text) > room)
             return std::nullopt;
         return 0;
     }
-    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
-    const int highest = held_ ? freeMaximum_.width() : maximumWidth();
+    if (!widest_.isEmpty() && sameShape(text, widest_))
+        return lowest; // never wider than the widest, which the minimum holds
+    const int width = metrics.horizontalAdvance(text);
     return std::clamp(width + chrome_, lowest, std::max(lowest, highest));
 }
 

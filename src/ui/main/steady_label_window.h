@@ -20,6 +20,11 @@ public:
 
     // Sets the text (every text of the label is set here).
     void setSteadyText(const QString& text);
+    // The widest text of the label's kind ("00:00:00" for a clock in a font
+    // whose widest digit is 0): the label is at least as wide as it, and a text
+    // of its shape (a digit where it has one, the same other characters) takes
+    // exactly that room without being measured.
+    void setWidestText(const QString& widest);
     // True while the label keeps its size (for tests).
     bool holdsSize() const { return held_; }
 
@@ -44,4 +49,5 @@ private:
     // -1 until measured for the present font and style.
     int chrome_ = -1;
     std::optional<int> shownRoom_; // roomFor(text()), while it is known
+    QString widest_;
 };
