@@ -101,10 +101,13 @@ void PatrolScheduler::TimerForTimeShow()
     const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
     ctx_.model.setPanelText(7, interval.panelText());
     ctx_.model.setLabel6Text(interval.countdownText(tickCounter_));
-    if (!interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds)
+    const bool patrolDue =
+        !interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds;
+    if (patrolDue)
         automaticPatrol();
 
-    const QDateTime after = ctx_.clock.now();
+    // Only a patrol lets time pass within the tick.
+    const QDateTime after = patrolDue ? ctx_.clock.now() : now;
     automaticBackup(after);
     softRestartCheck(after);
     inTick_ = false;

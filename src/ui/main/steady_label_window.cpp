@@ -54,14 +54,15 @@ bool sameShape(const QString& text, const QString& pattern)
     return true;
 }
 
-// An upper bound of the width of a line of text, from the widths of its
-// characters (cached by the font) instead of shaping the whole line.
-int estimatedWidth(const QString& text, const QFontMetrics& metrics)
+// The width of a line of text from the widths of its characters (cached by
+// the font) instead of shaping the whole line, with room for kerning.
+int estimatedWidth(const QString& text, const QFont& font)
 {
-    int width = 0;
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
     for (const QChar c : text)
-        width += metrics.horizontalAdvance(c) + 1; // rounding and kerning
-    return width;
+        width += metrics.horizontalAdvance(c);
+    return static_cast<int>(std::ceil(width)) + 2;
 }
 
 } // namespace
@@ -92,7 +93,7 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
     if (wordWrap()) {
         // Its panel decides its width; one line is one line's height.
         const int room = contentsRect().width() - chrome_;
-        if (estimatedWidth(text, metrics) > room && metrics.horizontalAdvance(text) > room)
+        if (estimatedWidth(text, font()) > room && metrics.horizontalAdvance(text) > room)
             return std::nullopt;
         return 0;
     }
