@@ -107,7 +107,7 @@ perf_stop() {
 prepare_home() {
   local home=$1
   mkdir -p "$home"
-  local interval=$((8 * stations + seconds + 10))
+  local interval=$((8 * stations + seconds + 17))
   [ $interval -lt $((seconds + 13)) ] && interval=$((seconds + 13))
   printf '[设置]\r\nTimeDist=%d 秒\r\n' "$interval" >"$home/AppSetting.ini"
   {
@@ -159,8 +159,9 @@ measure_once() {
   rm -rf "$home"
   prepare_home "$home"
   start_program "$platform" "$home"
-  # The main screen is up and settled; the first patrol is due later.
-  sleep 8
+  # The main screen is up and settled (the store check 10 s after the start
+  # is done); the first patrol is due later.
+  sleep 15
   kill -0 "$pid" 2>/dev/null || { cat "$work/out.txt" >&2; echo "program ended" >&2; exit 1; }
   local t0 c0 t1 c1
   perf_start "$platform-idle-start"
