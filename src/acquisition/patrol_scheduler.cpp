@@ -101,10 +101,13 @@ void PatrolScheduler::TimerForTimeShow()
     const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
     ctx_.model.setPanelText(7, interval.panelText());
     ctx_.model.setLabel6Text(interval.countdownText(tickCounter_));
-    if (!interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds)
+    const bool patrolDue =
+        !interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds;
+    if (patrolDue)
         automaticPatrol();
 
-    const QDateTime after = ctx_.clock.now();
+    // Only a patrol lets time pass within the tick.
+    const QDateTime after = patrolDue ? ctx_.clock.now() : now;
     automaticBackup(after);
     softRestartCheck(after);
     inTick_ = false;
@@ -170,9 +173,8 @@ void PatrolScheduler::showLiveTime()
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)
 {
-    const int hours = autoBackupHours(ctx_.app);
-    const int hour = now.time().hour();
-    if (now.time().minute() != kBackupMinute || hour % hours != 0) {
+    // The setting is read only in the minute a copy may be due, not at every tick.
+    if (now.time().minute() != kBackupMinute || now.time().hour() % autoBackupHours(ctx_.app) != 0) {
         backupDone_ = false;
         return;
     }

@@ -1,6 +1,4 @@
 #include "main_window.h"
-#include "acquisition/auto_backup_interval.h"
-#include "backup/backup_retrieval_window.h"
 
 #include "map_canvas_window.h"
 #include "reports/quick_report_dialog.h"
@@ -31,7 +29,6 @@
 #include "shell/ui_units.h"
 #include "shell/user_rights_dialog.h"
 #include "shell/login_roles.h"
-#include "storage/data_maintenance_window.h"
 #include "setup/picture_file.h"
 #include "storage/measurement_store.h"
 #include "thermal/thermal_monitor.h"
@@ -41,6 +38,7 @@
 #include "ui/main/model/site_picture.h"
 #include "ui/main/model/station_summary.h"
 #include "web/data2web_window.h"
+#include "web/connection_watch.h"
 #include "web/network_state.h"
 #include "web/update_window.h"
 #include "web/web_publisher.h"
@@ -49,7 +47,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -100,6 +97,10 @@ FrmMain::FrmMain(Clock& clock, const AppContext& ctx, UsbLink& link, QString log
 
     tip_ = new FrmMyTip(clock_, this);
     network_ = std::make_unique<SystemNetwork>();
+    connection_ = std::make_unique<ConnectionWatch>([] {
+        SystemNetwork network;
+        return ::ChkConnect(network);
+    });
     publisher_ = std::make_unique<WebPublisher>(
         clock_, ctx_, [this](const QString& text, const QString& toolTip) {
             model_.setWebLabelText(text);
@@ -186,43 +187,9 @@ void FrmMain::buildCommands()
     commands_->setAction(C::RemoteLink, [this] { shell_->openRemoteLink(); });
     commands_->setAction(C::RemoteAssist, [this] { shell_->startRemoteAssist(); });
     commands_->setAction(C::About, [this] { shell_->openAbout(); });
-    commands_->setAction(C::DataMaintenance, [this] {
-        QStringList records;
-        for (int slot : table_.presentSlots())
-            records << table_.record(slot)->format();
-        FrmDataMaintenance window(
-            ctx_, records, [this] { return clock_.now(); },
-            [this] { acquisition_->scheduler().stopTick(); },
-            [this] { acquisition_->scheduler().startTick(); }, this);
-        window.exec();
-    });
-    commands_->setAction(C::AutoBackup, [this] {
-        SetAutoBackupInterval(
-            ctx_,
-            [this](const QString& text) {
-                return QMessageBox::question(this, QString(), text,
-                                             QMessageBox::Yes | QMessageBox::No) ==
-                       QMessageBox::Yes;
-            },
-            [this](const QString& prompt, const QString& title,
-                   const QString& proposed) -> std::optional<QString> {
-                bool ok = false;
-                const QString text =
-                    QInputDialog::getText(this, title, prompt, QLineEdit::Normal, proposed, &ok);
-                return ok ? std::optional<QString>(text) : std::nullopt;
-            });
-    });
-    commands_->setAction(C::BackupRetrieval, [this] {
-        const BackupOpening opening = openBackupRetrieval(*source_, table_.selectedSlot());
-        if (!opening.ok()) {
-            showMessage(opening.message, opening.title);
-            return;
-        }
-        FrmGetBakFromCjqByDt window(acquisition_->context(), acquisition_->scheduler(), opening,
-                                    loginPassword_ == factoryPassword(), this);
-        window.deviceBusy = [this] { return acquisition_->deviceBusy(); };
-        window.exec();
-    });
+    commands_->setAction(C::DataMaintenance, [this] { openDataMaintenance(); });
+    commands_->setAction(C::AutoBackup, [this] { askAutoBackupInterval(); });
+    commands_->setAction(C::BackupRetrieval, [this] { openBackupRetrievalWindow(); });
     commands_->setAction(C::LayoutEditor, [this] { openLayoutEditor(); });
     commands_->setAction(C::StationParameters, [this] { openStationParameters(); });
     commands_->setAction(C::SystemParameters, [this] { openSystemParameters(false); });
@@ -558,7 +525,8 @@ void FrmMain::PublishReading(const QString& record)
 
 QString FrmMain::ChkConnect()
 {
-    return ::ChkConnect(*network_).line;
+    // Every 2.5 s while publishing: the name lookup runs off the main screen.
+    return connection_->line();
 }
 
 void FrmMain::openWebConsole()

@@ -23,6 +23,7 @@ class FrmMyTip;
 class FrmSetup;
 class QDialog;
 class RelayControl;
+class ConnectionWatch;
 class ScriptUiDialogs;
 class AcquisitionRelaySender;
 class FrmUsb;
@@ -117,6 +118,11 @@ public:
     void openThermalRules();
     // "温控评估" of the pours over the stored history.
     void openThermalAssessment();
+    // Data maintenance, the automatic backup interval and the reading back of
+    // the collectors' half-hour records.
+    void openDataMaintenance();
+    void askAutoBackupInterval();
+    void openBackupRetrievalWindow();
     ThermalMonitor& thermal() { return *thermal_; }
     // Settings, stations and picture read again (after the layout editor).
     void reloadSite();
@@ -166,6 +172,7 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<MainCommands> commands_;
     std::unique_ptr<SystemNetwork> network_;
+    std::unique_ptr<ConnectionWatch> connection_; // the internet indicator's lookups
     std::unique_ptr<WebPublisher> publisher_;
     std::unique_ptr<AcquisitionRelaySender> relaySender_;
     std::unique_ptr<RelayControl> relay_;

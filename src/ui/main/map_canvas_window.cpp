@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned kEnabledBgr = 0x80FFFF;  // pale yellow
@@ -91,6 +93,7 @@ void MapCanvas::relayout(int slot)
     l.popupLines.clear();
     l.popup = QRect();
     relayoutPopup(slot);
+    l.drawn = model_.station(slot);
 }
 
 void MapCanvas::relayoutPopup(int slot)
@@ -136,13 +139,26 @@ QColor MapCanvas::labelColour(int slot) const
     return colorFromBgr(enabled ? kEnabledBgr : kDisabledBgr);
 }
 
+// Only the elements whose look changed are painted again: a blinking alarm
+// mark repaints the mark alone, not the eight lines of its pop-up.
 void MapCanvas::stationChanged(int slot)
 {
     if (slot < 1 || slot > slotCount() || !stations_[std::size_t(slot)].present)
         return;
-    const QRect before = popupRect(slot);
-    relayoutPopup(slot);
-    update(before | labelRect(slot) | popupRect(slot) | alarmMarkRect(slot));
+    Layout& l = layout_[std::size_t(slot)];
+    const MainScreenModel::StationView& now = model_.station(slot);
+    const MainScreenModel::StationView was = std::exchange(l.drawn, now);
+    if (now.labelTextColour != was.labelTextColour)
+        update(l.label);
+    if (now.popupCaption != was.popupCaption || now.popupVisible != was.popupVisible ||
+        now.popupColour != was.popupColour) {
+        const QRect before = l.popup;
+        relayoutPopup(slot);
+        update(before | l.popup);
+    }
+    if (now.alarmMarkVisible != was.alarmMarkVisible ||
+        (now.alarmMarkVisible && now.alarmMarkPicture != was.alarmMarkPicture))
+        update(l.mark);
 }
 
 MapCanvas::Hit MapCanvas::hitTest(const QPoint& pos, int* slot) const
@@ -184,10 +200,14 @@ void MapCanvas::setHovered(int slot)
 void MapCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QRect dirty = event->rect();
-    p.fillRect(dirty, palette().color(QPalette::Window));
-    if (!picture_.isNull())
-        p.drawImage(dirty.topLeft(), picture_, dirty);
+    // The marks that blink lie far apart: only the elements inside the dirty
+    // region itself are drawn, not those inside its bounding rectangle.
+    const QRegion& dirty = event->region();
+    for (const QRect& part : dirty) {
+        p.fillRect(part, palette().color(QPalette::Window));
+        if (!picture_.isNull())
+            p.drawImage(part.topLeft(), picture_, part);
+    }
 
     for (int slot = 1; slot <= slotCount(); ++slot) {
         const Station& s = stations_[std::size_t(slot)];
@@ -195,7 +215,7 @@ void MapCanvas::paintEvent(QPaintEvent* event)
             continue;
         const Layout& l = layout_[std::size_t(slot)];
         const MainScreenModel::StationView& view = model_.station(slot);
-        if (l.label.intersects(dirty)) {
+        if (dirty.intersects(l.label)) {
             p.fillRect(l.label, labelColour(slot));
             p.setPen(QColor(0, 0, 0));
             p.drawRect(l.label.adjusted(0, 0, -1, -1));
@@ -203,7 +223,7 @@ void MapCanvas::paintEvent(QPaintEvent* event)
             p.setPen(view.labelTextColour);
             p.drawText(l.label, Qt::AlignCenter, s.caption);
         }
-        if (view.popupVisible && l.popup.intersects(dirty)) {
+        if (view.popupVisible && dirty.intersects(l.popup)) {
             p.setFont(popupFont_);
             p.setPen(view.popupColour);
             int y = l.popup.top() + 1 + popupMetrics_.ascent();
@@ -212,7 +232,7 @@ void MapCanvas::paintEvent(QPaintEvent* event)
                 y += popupMetrics_.lineSpacing();
             }
         }
-        if (view.alarmMarkVisible && l.mark.intersects(dirty))
+        if (view.alarmMarkVisible && dirty.intersects(l.mark))
             p.drawImage(l.mark.topLeft(), markPictures_[view.alarmMarkPicture == 1 ? 1 : 0]);
     }
     if (!painted_) {

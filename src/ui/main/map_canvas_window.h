@@ -72,6 +72,7 @@ private:
         QRect mark;
         QString popupCaption; // the caption the pop-up was laid out for
         QStringList popupLines;
+        MainScreenModel::StationView drawn; // the view last asked to be drawn
     };
     void relayout(int slot);
     void relayoutPopup(int slot);

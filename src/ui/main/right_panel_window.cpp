@@ -14,12 +14,29 @@
 
 namespace {
 
+// Changing a palette repaints the widget and its children: only a new colour
+// is set.
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette pal = widget->palette();
+    if (pal.color(QPalette::WindowText) == colour && pal.color(QPalette::Text) == colour)
+        return;
     pal.setColor(QPalette::WindowText, colour);
     pal.setColor(QPalette::Text, colour);
     widget->setPalette(pal);
+}
+
+// A new text lays out the label's panel again: only a changed one is set.
+void showText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void showToolTip(QWidget* widget, const QString& text)
+{
+    if (widget->toolTip() != text)
+        widget->setToolTip(text);
 }
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent)
@@ -56,10 +73,22 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
     auto* bar = new QFrame(commFrame);
     bar->setFrameShape(QFrame::HLine);
     bar->setFrameShadow(QFrame::Sunken);
-    text1_ = new QPlainTextEdit(commFrame);
+    // The status box blinks twice a second. Its frame is drawn by a frame of
+    // its own around it, so a blink repaints the lines of text and not the
+    // frame; the text area covers every pixel inside, nothing behind it is
+    // painted.
+    auto* text1Frame = new QFrame(commFrame);
+    text1_ = new StatusBox(text1Frame);
+    text1Frame->setFrameStyle(text1_->frameStyle());
+    text1Frame->setLineWidth(text1_->lineWidth());
+    text1Frame->setMinimumHeight(110);
+    text1_->setFrameShape(QFrame::NoFrame);
+    text1_->setAttribute(Qt::WA_OpaquePaintEvent);
     text1_->setReadOnly(true);
-    text1_->setMinimumHeight(110);
     text1_->setFocusPolicy(Qt::NoFocus);
+    auto* text1Layout = new QVBoxLayout(text1Frame);
+    text1Layout->setContentsMargins(0, 0, 0, 0);
+    text1Layout->addWidget(text1_);
     auto* lampRow = new QHBoxLayout;
     lampRow->addWidget(lamp_);
     lampRow->addWidget(label1_);
@@ -69,7 +98,7 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
     commLayout->setSpacing(3);
     commLayout->addLayout(lampRow);
     commLayout->addWidget(bar);
-    commLayout->addWidget(text1_, 1);
+    commLayout->addWidget(text1Frame, 1);
 
     paramFrame_ = new QGroupBox(main_texts::paramFrame(), this);
     portTitle_ = new QLabel(main_texts::usbPort(), paramFrame_);
@@ -90,7 +119,9 @@ RightPanel::RightPanel(MainScreenModel& model, QWidget* parent) : QWidget(parent
     paramLayout->setColumnStretch(1, 1);
 
     label5_ = wrappedLabel(QString(), this);
-    label6_ = wrappedLabel(QString(), this);
+    // The countdown changes every second: it repaints its own label only.
+    label6_ = new SteadyLabel(this);
+    label6_->setWordWrap(true);
     web_ = wrappedLabel(QString(), this);
     web_->setCursor(Qt::PointingHandCursor);
     relay_ = wrappedLabel(QString(), this);
@@ -149,22 +180,29 @@ void RightPanel::setStopRelaysEnabled(bool enabled)
     stopRelays_->setEnabled(enabled);
 }
 
+// Runs at every change of the model (twice a second while the status box
+// blinks): only what changed is handed to the widgets.
 void RightPanel::refresh()
 {
-    if (text1_->toPlainText() != model_.statusText())
-        text1_->setPlainText(model_.statusText());
-    setTextColour(text1_, model_.statusColour());
-    lamp_->setPixmap(lampPixmap(model_.lampColour()));
-    label1_->setText(model_.label1Text());
+    if (statusShown_ != model_.statusText()) {
+        statusShown_ = model_.statusText();
+        text1_->setPlainText(statusShown_);
+    }
+    text1_->setTextColour(model_.statusColour());
+    if (model_.lampColour() != lampShown_) {
+        lampShown_ = model_.lampColour();
+        lamp_->setPixmap(lampPixmap(lampShown_));
+    }
+    showText(label1_, model_.label1Text());
     label1_->setVisible(model_.label1Visible());
     setTextColour(label1_, model_.label1Colour());
-    port_->setText(model_.portText());
+    showText(port_, model_.portText());
     setTextColour(port_, model_.portColour());
-    label5_->setText(model_.label5Text());
-    label6_->setText(model_.label6Text());
-    web_->setText(model_.webLabelText());
-    web_->setToolTip(model_.webLabelToolTip());
-    backup_->setText(model_.backupLabelText());
+    showText(label5_, model_.label5Text());
+    label6_->setSteadyText(model_.label6Text());
+    showText(web_, model_.webLabelText());
+    showToolTip(web_, model_.webLabelToolTip());
+    showText(backup_, model_.backupLabelText());
     backup_->setVisible(model_.backupLabelVisible());
 }
 

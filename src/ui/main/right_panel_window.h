@@ -1,6 +1,8 @@
 #pragma once
 
 #include "acquisition/main_screen_model.h"
+#include "ui/main/status_box_window.h"
+#include "ui/main/steady_label_window.h"
 
 #include <QWidget>
 
@@ -24,7 +26,7 @@ public:
     void setStopRelaysEnabled(bool enabled);
 
     // Controls, named as on the form.
-    QPlainTextEdit* Text1() const { return text1_; }
+    StatusBox* Text1() const { return text1_; }
     QLabel* Label1() const { return label1_; }
     QLabel* lblPort() const { return port_; }
     QLabel* Lbl_TimeDist() const { return timeDist_; }
@@ -56,7 +58,7 @@ private:
     void refresh();
 
     MainScreenModel& model_;
-    QPlainTextEdit* text1_;
+    StatusBox* text1_;
     QLabel* lamp_;
     QLabel* label1_;
     QGroupBox* paramFrame_;
@@ -66,10 +68,12 @@ private:
     QLabel* timeDist_;
     QLabel* label7_;
     QLabel* label5_;
-    QLabel* label6_;
+    SteadyLabel* label6_;
     QLabel* web_;
     QLabel* relay_;
     QLabel* backup_;
     QPushButton* stopRelays_;
     QPushButton* exit_;
+    QString statusShown_; // the status text last put into the box
+    QColor lampShown_;    // the colour the lamp's picture was drawn in
 };

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The two status-bar pictures of the internet indicator: a globe, crossed out
@@ -29,6 +31,21 @@ QPixmap internetPicture(bool online)
     return pixmap;
 }
 
+// A panel's pattern with every digit replaced by the widest digit of the font.
+QString widestDigits(QString pattern, const QFontMetrics& metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    }
+    for (QChar& c : pattern) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return pattern;
+}
+
 } // namespace
 
 StatusPanels::StatusPanels(MainScreenModel& model, QWidget* parent) : QFrame(parent), model_(model)
@@ -40,6 +57,12 @@ StatusPanels::StatusPanels(MainScreenModel& model, QWidget* parent) : QFrame(par
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(2);
     const QFontMetrics metrics(font());
+    // The panels of the station, the date and the clock are as wide as their
+    // widest text, so that a new second neither moves the panels beside them
+    // nor lays out the status bar again.
+    const QString widestTexts[9] = {QString(), widestDigits(QStringLiteral("255"), metrics),
+                                    QString(), widestDigits(QStringLiteral("2026-12-31"), metrics),
+                                    QString(), widestDigits(QStringLiteral("23:59:59"), metrics)};
     const int minimumWidths[9] = {0,
                                   metrics.horizontalAdvance(QStringLiteral("255")) + 16,
                                   0,
@@ -50,11 +73,13 @@ StatusPanels::StatusPanels(MainScreenModel& model, QWidget* parent) : QFrame(par
                                   24,
                                   metrics.horizontalAdvance(QStringLiteral("ver.10.10.10")) + 12};
     for (int i = 0; i < 9; ++i) {
-        auto* label = new QLabel(this);
+        auto* label = new SteadyLabel(this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(minimumWidths[i]);
         label->setContentsMargins(3, 0, 3, 0);
+        if (!widestTexts[i].isEmpty())
+            label->setWidestText(widestTexts[i]);
         panels_[std::size_t(i)] = label;
         if (i != 6) {
             layout->addWidget(label);
@@ -95,11 +120,9 @@ void StatusPanels::setVersionText(const QString& text)
 
 void StatusPanels::refresh()
 {
-    for (int panel : {2, 4, 6, 7}) {
-        const QString text = model_.panelText(panel);
-        if (panels_[std::size_t(panel - 1)]->text() != text)
-            panels_[std::size_t(panel - 1)]->setText(text);
-    }
+    // The clock changes every second: it repaints its own panel only.
+    for (int panel : {2, 4, 6, 7})
+        panels_[std::size_t(panel - 1)]->setSteadyText(model_.panelText(panel));
     // Panel 8: the red warning while readings are not saved.
     QLabel* warning = panels_[7];
     if (warning->text() != model_.storageWarning()) {

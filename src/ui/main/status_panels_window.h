@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/main_screen_model.h"
+#include "ui/main/steady_label_window.h"
 
 #include <QFrame>
 
@@ -26,7 +27,7 @@ private:
     void refresh();
 
     MainScreenModel& model_;
-    std::array<QLabel*, 9> panels_{};
+    std::array<SteadyLabel*, 9> panels_{};
     QLabel* internetIcon_ = nullptr;
     QPixmap internetPictures_[2];
     int shownPicture_ = -1;

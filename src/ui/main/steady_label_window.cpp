@@ -1,0 +1,163 @@
+#include "steady_label_window.h"
+
+#include <QEvent>
+#include <QLayout>
+
+SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent)
+{
+    if (parent) {
+        parent->installEventFilter(this);
+        watchedParent_ = parent;
+    }
+}
+
+void SteadyLabel::setSteadyText(const QString& text)
+{
+    if (text == this->text())
+        return;
+    const std::optional<int> next = roomFor(text);
+    if (isVisible() && shownRoom_ && next && *shownRoom_ == *next)
+        hold();
+    else
+        release();
+    setText(text);
+    shownRoom_ = next;
+}
+
+void SteadyLabel::setWidestText(const QString& widest)
+{
+    release();
+    widest_ = widest;
+    QLabel measure;
+    measure.setFont(font());
+    measure.setStyle(style());
+    measure.setFrameStyle(frameStyle());
+    measure.setLineWidth(lineWidth());
+    measure.setContentsMargins(contentsMargins());
+    measure.setMargin(margin());
+    measure.setIndent(indent());
+    measure.setText(widest);
+    setMinimumWidth(std::max(minimumWidth(), measure.sizeHint().width()));
+    shownRoom_.reset();
+}
+
+namespace {
+
+bool sameShape(const QString& text, const QString& pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (pattern[i].isDigit() ? !text[i].isDigit() : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+// The width of a line of text from the widths of its characters (cached by
+// the font) instead of shaping the whole line, with room for kerning.
+int estimatedWidth(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c);
+    return static_cast<int>(std::ceil(width)) + 2;
+}
+
+} // namespace
+
+std::optional<int> SteadyLabel::roomFor(const QString& text)
+{
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+        textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return std::nullopt;
+    const QFontMetrics metrics = fontMetrics();
+    if (chrome_ < 0) {
+        // A label of the same kind without limits of its own measures it once.
+        QLabel measure;
+        measure.setFont(font());
+        measure.setStyle(style());
+        measure.setFrameStyle(frameStyle());
+        measure.setLineWidth(lineWidth());
+        measure.setContentsMargins(contentsMargins());
+        measure.setMargin(margin());
+        measure.setIndent(indent());
+        measure.setAlignment(alignment());
+        const QString sample = QStringLiteral("0");
+        measure.setText(sample);
+        chrome_ = std::max(0, measure.sizeHint().width() - metrics.horizontalAdvance(sample));
+    }
+    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
+    const int highest = held_ ? freeMaximum_.width() : maximumWidth();
+    if (wordWrap()) {
+        // Its panel decides its width; one line is one line's height.
+        const int room = contentsRect().width() - chrome_;
+        if (estimatedWidth(text, font()) > room && metrics.horizontalAdvance(text) > room)
+            return std::nullopt;
+        return 0;
+    }
+    if (!widest_.isEmpty() && sameShape(text, widest_))
+        return lowest; // never wider than the widest, which the minimum holds
+    const int width = metrics.horizontalAdvance(text);
+    return std::clamp(width + chrome_, lowest, std::max(lowest, highest));
+}
+
+void SteadyLabel::hold()
+{
+    if (held_)
+        return;
+    // A layout still pending gives the label its size first.
+    if (parentWidget() && parentWidget()->layout())
+        parentWidget()->layout()->activate();
+    freeMinimum_ = minimumSize();
+    freeMaximum_ = maximumSize();
+    held_ = true;
+    setFixedSize(size());
+}
+
+void SteadyLabel::release()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    setMinimumSize(freeMinimum_);
+    setMaximumSize(freeMaximum_);
+}
+
+bool SteadyLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedParent_ && event->type() == QEvent::Resize) {
+        release();
+        if (wordWrap())
+            shownRoom_.reset(); // a wrapped label's room depends on its width
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+bool SteadyLabel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentAboutToChange:
+        release();
+        if (watchedParent_)
+            watchedParent_->removeEventFilter(this);
+        watchedParent_ = nullptr;
+        break;
+    case QEvent::ParentChange:
+        if (parentWidget()) {
+            parentWidget()->installEventFilter(this);
+            watchedParent_ = parentWidget();
+        }
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        release();
+        chrome_ = -1;
+        shownRoom_.reset();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
+}
