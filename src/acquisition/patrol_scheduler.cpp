@@ -187,16 +187,22 @@ void PatrolScheduler::automaticBackup(const QDateTime& now)
 
 void PatrolScheduler::softRestartCheck(const QDateTime& now)
 {
+    auto toMinute = [](const QDateTime& t) {
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    };
+    // The running time is counted in whole minutes, so the settings are read
+    // once a minute, not at every tick.
+    const QDateTime minute = toMinute(now);
+    if (minute == restartCheckedMinute_)
+        return;
+    restartCheckedMinute_ = minute;
     int minutes = leadingInt(readSetting(ctx_.app, keys::SoftResetTimes));
     if (minutes == 0)
         minutes = kDefaultRestartMinutes;
     minutes = std::max(minutes, kShortestRestartMinutes);
     if (leadingNumber(readSetting(ctx_.app, keys::SoftResetRestart)) != 1.0)
         return;
-    auto toMinute = [](const QDateTime& t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
-    };
-    const qint64 elapsed = toMinute(startTime_).secsTo(toMinute(now)) / 60;
+    const qint64 elapsed = toMinute(startTime_).secsTo(minute) / 60;
     if (elapsed > minutes)
         ctx_.host.ResetSoft();
 }

@@ -78,6 +78,7 @@ private:
     bool inTick_ = false;
     std::int64_t tickCounter_ = 0;
     QDateTime startTime_;
+    QDateTime restartCheckedMinute_; // the minute the soft-restart settings were last read
     bool backupDone_ = false;
     int flashPhase_ = 0;
     bool statusRed_ = false;
