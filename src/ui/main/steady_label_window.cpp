@@ -3,6 +3,27 @@
 #include <QEvent>
 #include <QLayout>
 
+namespace {
+
+// The width a label of the same kind as `like` (font, style, frame, margins,
+// indent) but without size limits of its own asks for to show `text`.
+int widthHintLike(const QLabel& like, const QString& text)
+{
+    QLabel measure;
+    measure.setFont(like.font());
+    measure.setStyle(like.style());
+    measure.setFrameStyle(like.frameStyle());
+    measure.setLineWidth(like.lineWidth());
+    measure.setContentsMargins(like.contentsMargins());
+    measure.setMargin(like.margin());
+    measure.setIndent(like.indent());
+    measure.setAlignment(like.alignment());
+    measure.setText(text);
+    return measure.sizeHint().width();
+}
+
+} // namespace
+
 SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent)
 {
     if (parent) {
@@ -28,16 +49,7 @@ void SteadyLabel::setWidestText(const QString& widest)
 {
     release();
     widest_ = widest;
-    QLabel measure;
-    measure.setFont(font());
-    measure.setStyle(style());
-    measure.setFrameStyle(frameStyle());
-    measure.setLineWidth(lineWidth());
-    measure.setContentsMargins(contentsMargins());
-    measure.setMargin(margin());
-    measure.setIndent(indent());
-    measure.setText(widest);
-    setMinimumWidth(std::max(minimumWidth(), measure.sizeHint().width()));
+    setMinimumWidth(std::max(minimumWidth(), widthHintLike(*this, widest)));
     shownRoom_.reset();
 }
 
@@ -74,19 +86,9 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
         return std::nullopt;
     const QFontMetrics metrics = fontMetrics();
     if (chrome_ < 0) {
-        // A label of the same kind without limits of its own measures it once.
-        QLabel measure;
-        measure.setFont(font());
-        measure.setStyle(style());
-        measure.setFrameStyle(frameStyle());
-        measure.setLineWidth(lineWidth());
-        measure.setContentsMargins(contentsMargins());
-        measure.setMargin(margin());
-        measure.setIndent(indent());
-        measure.setAlignment(alignment());
+        // What a label of the same kind adds around a line is measured once.
         const QString sample = QStringLiteral("0");
-        measure.setText(sample);
-        chrome_ = std::max(0, measure.sizeHint().width() - metrics.horizontalAdvance(sample));
+        chrome_ = std::max(0, widthHintLike(*this, sample) - metrics.horizontalAdvance(sample));
     }
     const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
     const int highest = held_ ? freeMaximum_.width() : maximumWidth();
