@@ -27,11 +27,11 @@ std::vector<CurveQuantity>& curveQuantities()
     return quantities;
 }
 
-double CurveSeries::maximum(const QString& mask) const
+double CurveSeries::maximum(const CurveGeometry& shown) const
 {
     double top = 0;
     for (int k = 1; k <= 8; ++k) {
-        if (mask.size() < k || mask[k - 1] != u'1')
+        if (!shown.sensorShown(k))
             continue;
         for (const auto& run : runs[static_cast<size_t>(k - 1)])
             for (const QPointF& p : run)

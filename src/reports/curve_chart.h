@@ -48,7 +48,7 @@ struct CurveSeries {
     std::array<std::vector<std::vector<QPointF>>, 8> runs;
 
     // The largest value of the sensors shown (0 when there is none).
-    double maximum(const QString& mask) const;
+    double maximum(const CurveGeometry& shown) const;
     bool hasPoints() const;
 };
 // The top of the scale for values up to `maximum`: 1, 2, 2.5 or 5 times a

@@ -55,7 +55,7 @@ void CurvePainter::paint(const CurveChart& chart)
 {
     if (chart.series()) {
         series_ = &*chart.series();
-        seriesTop_ = seriesScaleTop(series_->maximum(g_.mask));
+        seriesTop_ = seriesScaleTop(series_->maximum(g_));
     }
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
