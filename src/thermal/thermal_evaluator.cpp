@@ -108,6 +108,14 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
 {
     StationState& st = stations_[station];
     st.lastAt = at;
+    // The episode of sensor k+1 of this kind that has not ended, if any.
+    auto openEpisode = [&st](ThermalEvent::Suspect suspect, int k) -> SuspectEpisode* {
+        for (auto it = st.suspects.rbegin(); it != st.suspects.rend(); ++it) {
+            if (it->sensor == k + 1 && it->kind == suspect && !it->ended)
+                return &*it;
+        }
+        return nullptr;
+    };
     auto event = [&](ThermalEvent::Kind kind, ThermalEvent::Suspect suspect, int k, double value,
                      qint64 since) {
         ThermalEvent e;
@@ -122,21 +130,13 @@ void ThermalEvaluator::watchSensors(int station, qint64 at, const SensorValues& 
             st.suspects.push_back({k + 1, suspect, since, at, 0});
             return;
         }
-        for (auto it = st.suspects.rbegin(); it != st.suspects.rend(); ++it) {
-            if (it->sensor == k + 1 && it->kind == suspect && !it->ended) {
-                it->ended = at;
-                break;
-            }
-        }
+        if (SuspectEpisode* open = openEpisode(suspect, k))
+            open->ended = at;
     };
     // The latest flagged reading of an episode that goes on.
     auto stillFlagged = [&](ThermalEvent::Suspect suspect, int k) {
-        for (auto it = st.suspects.rbegin(); it != st.suspects.rend(); ++it) {
-            if (it->sensor == k + 1 && it->kind == suspect && !it->ended) {
-                it->last = at;
-                break;
-            }
-        }
+        if (SuspectEpisode* open = openEpisode(suspect, k))
+            open->last = at;
     };
     for (int k = 0; k < 8; ++k) {
         SensorState& s = st.sensors[k];
