@@ -40,6 +40,9 @@ TEST(CorvexaWebCommandLine, OneStoreMustBeNamed)
         {QStringLiteral("--data"), dir.path(), QStringLiteral("--postgres"), QStringLiteral("postgresql:///x")},
         {QStringLiteral("--postgres")},
         {QStringLiteral("--mysql"), QStringLiteral("x")},
+        // A port that is not one is refused, never taken as "any free port".
+        {QStringLiteral("--data"), dir.path(), QStringLiteral("--port"), QStringLiteral("http")},
+        {QStringLiteral("--data"), dir.path(), QStringLiteral("--port"), QStringLiteral("65536")},
     };
     for (const QStringList& args : cases) {
         const Ended r = corvexaWeb(args);

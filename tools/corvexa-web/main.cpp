@@ -82,8 +82,13 @@ int main(int argc, char** argv)
             where.postgresUrl = args.at(++i);
         else if (a == QStringLiteral("--listen"))
             address = QHostAddress(args.at(++i));
-        else if (a == QStringLiteral("--port"))
-            port = quint16(args.at(++i).toUInt());
+        else if (a == QStringLiteral("--port")) {
+            bool ok = false;
+            const uint n = args.at(++i).toUInt(&ok);
+            if (!ok || n > 65535)
+                return usage(); // not a port: never fall back to a random one
+            port = quint16(n);
+        }
         else
             return usage();
     }
