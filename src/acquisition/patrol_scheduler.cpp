@@ -98,11 +98,10 @@ void PatrolScheduler::TimerForTimeShow()
     ctx_.model.setPanelText(6, now.toString(QStringLiteral("HH:mm:ss")));
     ++tickCounter_;
 
-    const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
-    ctx_.model.setPanelText(7, interval.panelText());
-    ctx_.model.setLabel6Text(interval.countdownText(tickCounter_));
-    const bool patrolDue =
-        !interval.manual() && static_cast<double>(tickCounter_) >= interval.seconds;
+    const PatrolInterval shown = interval();
+    ctx_.model.setPanelText(7, intervalPanelText_);
+    ctx_.model.setLabel6Text(shown.countdownText(tickCounter_));
+    const bool patrolDue = !shown.manual() && static_cast<double>(tickCounter_) >= shown.seconds;
     if (patrolDue)
         automaticPatrol();
 
@@ -166,9 +165,19 @@ void PatrolScheduler::showLiveTime()
     if (patrolStartedMs_ < 0)
         return;
     // The time the patrol has taken so far counts towards the next interval.
-    const PatrolInterval interval = PatrolInterval::fromCaption(ctx_.model.intervalCaption());
     const std::int64_t elapsed = (ctx_.clock.monotonicMs() - patrolStartedMs_) / 1000;
-    ctx_.model.setLabel6Text(interval.countdownText(elapsed));
+    ctx_.model.setLabel6Text(interval().countdownText(elapsed));
+}
+
+const PatrolInterval& PatrolScheduler::interval()
+{
+    const QString& caption = ctx_.model.intervalCaption();
+    if (intervalPanelText_.isNull() || caption != intervalCaption_) {
+        intervalCaption_ = caption;
+        interval_ = PatrolInterval::fromCaption(caption);
+        intervalPanelText_ = interval_.panelText();
+    }
+    return interval_;
 }
 
 void PatrolScheduler::automaticBackup(const QDateTime& now)

@@ -4,6 +4,7 @@
 
 #include "acquisition/acquisition_context.h"
 #include "acquisition/patrol.h"
+#include "acquisition/patrol_interval.h"
 
 #include <QDateTime>
 
@@ -63,6 +64,9 @@ private:
     // The status bar's clock and countdown while a patrol or a device command
     // holds up the tick; the tick shows them otherwise.
     void showLiveTime();
+    // The interval of the caption shown now, parsed again only when the
+    // caption changes.
+    const PatrolInterval& interval();
     void automaticBackup(const QDateTime& now);
     void softRestartCheck(const QDateTime& now);
 
@@ -78,6 +82,9 @@ private:
     bool inTick_ = false;
     std::int64_t tickCounter_ = 0;
     QDateTime startTime_;
+    QString intervalCaption_;
+    PatrolInterval interval_;
+    QString intervalPanelText_;
     QDateTime restartCheckedMinute_; // the minute the soft-restart settings were last read
     bool backupDone_ = false;
     int flashPhase_ = 0;

@@ -4,13 +4,17 @@
 
 #include "ui/main/map_canvas_window.h"
 #include "ui/main/right_panel_window.h"
+#include "ui/main/status_box_window.h"
 #include "ui/main/status_panels_window.h"
 #include "ui/main/steady_label_window.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace {
 
@@ -130,6 +134,73 @@ TEST(SteadyLabel, APanelResizedHandsTheLabelBackToItsLayout)
 
 // The clock, the date and the countdown advance every second without laying
 // out their panels; the status box blinks every half second.
+// The status box keeps its lines drawn in each colour; whatever changed since,
+// it must look exactly like a plain read-only text edit with that text colour.
+TEST(StatusBox, DrawsWhatAPlainTextEditShowsAfterEveryChange)
+{
+    auto setUp = [](QPlainTextEdit& edit, const QString& text, QSize size) {
+        edit.setReadOnly(true);
+        edit.setFocusPolicy(Qt::NoFocus);
+        edit.setFrameShape(QFrame::NoFrame);
+        edit.resize(size);
+        edit.setPlainText(text);
+        edit.show();
+    };
+    auto select = [](QPlainTextEdit& edit, int from, int to) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+    };
+    const QString first = QStringLiteral("USB器件在线。\n通讯正常");
+    const QString second = QStringLiteral("通讯异常，请检查");
+    QString many;
+    for (int line = 1; line <= 30; ++line)
+        many += QStringLiteral("第%1行 通讯正常\n").arg(line);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+
+    StatusBox box;
+    setUp(box, first, QSize(151, 120));
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        // What the box must show afterwards.
+        QString text;
+        QColor colour;
+        QSize size;
+        int selectedFrom = 0, selectedTo = 0;
+    };
+    const Step steps[] = {
+        {"red", [&] { box.setTextColour(red); }, first, red, {151, 120}},
+        {"blue", [&] { box.setTextColour(blue); }, first, blue, {151, 120}},
+        {"red again", [&] { box.setTextColour(red); }, first, red, {151, 120}},
+        {"new text", [&] { box.setPlainText(second); }, second, red, {151, 120}},
+        {"blue after the new text", [&] { box.setTextColour(blue); }, second, blue, {151, 120}},
+        {"narrower", [&] { box.resize(60, 120); }, second, blue, {60, 120}},
+        {"many lines", [&] { box.setPlainText(many); }, many, blue, {60, 120}},
+        {"scrolled", [&] { box.verticalScrollBar()->setValue(5); }, many, blue, {60, 120}},
+        {"selected", [&] { select(box, 70, 90); }, many, blue, {60, 120}, 70, 90},
+        {"red while selected", [&] { box.setTextColour(red); }, many, red, {60, 120}, 70, 90},
+        {"selection gone", [&] { select(box, 0, 0); }, many, red, {60, 120}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        QCoreApplication::processEvents();
+        QPlainTextEdit plain;
+        setUp(plain, step.text, step.size);
+        QPalette palette = plain.palette();
+        palette.setColor(QPalette::Text, step.colour);
+        plain.setPalette(palette);
+        QCoreApplication::processEvents(); // laid out: the scroll range is known
+        select(plain, step.selectedFrom, step.selectedTo);
+        plain.verticalScrollBar()->setValue(box.verticalScrollBar()->value());
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(box.viewport()->grab().toImage(), plain.viewport()->grab().toImage())
+            << step.change;
+    }
+}
+
 TEST_F(MainScreenTest, ClockCountdownAndStatusBoxKeepTheirRhythm)
 {
     useDemoSite();
