@@ -5,6 +5,7 @@
 #include "ui/main/main_launcher_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -22,6 +23,12 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    // While TZ is not set, the C library checks /etc/localtime on disk again at
+    // every conversion to local time, several times a second here (the clock,
+    // the log). Naming that same file lets it read the zone once; a time zone
+    // changed while the program runs is taken at its next start.
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     // The program ends through its own exit procedure, not when a window closes.
     app.setQuitOnLastWindowClosed(false);

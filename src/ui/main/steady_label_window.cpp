@@ -26,6 +26,8 @@ int widthHintLike(const QLabel& like, const QString& text)
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent)
 {
+    // Its texts (times, dates, counts) are shown as they stand, never as markup.
+    setTextFormat(Qt::PlainText);
     if (parent) {
         parent->installEventFilter(this);
         watchedParent_ = parent;
@@ -81,6 +83,11 @@ int estimatedWidth(const QString& text, const QFont& font)
 
 std::optional<int> SteadyLabel::roomFor(const QString& text)
 {
+    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
+    // A text of the widest one's shape (the clock at every second) is never
+    // wider than the widest, which the minimum holds: nothing to measure.
+    if (!wordWrap() && !widest_.isEmpty() && sameShape(text, widest_) && chrome_ >= 0)
+        return lowest;
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
         textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return std::nullopt;
@@ -90,7 +97,6 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
         const QString sample = QStringLiteral("0");
         chrome_ = std::max(0, widthHintLike(*this, sample) - metrics.horizontalAdvance(sample));
     }
-    const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
     const int highest = held_ ? freeMaximum_.width() : maximumWidth();
     if (wordWrap()) {
         // Its panel decides its width; one line is one line's height.
@@ -100,7 +106,7 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
         return 0;
     }
     if (!widest_.isEmpty() && sameShape(text, widest_))
-        return lowest; // never wider than the widest, which the minimum holds
+        return lowest;
     const int width = metrics.horizontalAdvance(text);
     return std::clamp(width + chrome_, lowest, std::max(lowest, highest));
 }
