@@ -43,6 +43,17 @@ start() { # platform program home
   fi
 }
 
+# Both programs idle for SECONDS s: prints their CPU per second.
+idle_pair() { # platform label seconds
+  local a0 b0 a1 b1
+  a0=$(cpu_ns "${pids[0]}"); b0=$(cpu_ns "${pids[1]}")
+  sleep "$3"
+  a1=$(cpu_ns "${pids[0]}"); b1=$(cpu_ns "${pids[1]}")
+  printf '%-9s %s A %6.3f  B %6.3f ms/s       load %s\n' "$1" "$2" \
+    "$(per "$a0" "$a1" $(($3 * 1000000)))" "$(per "$b0" "$b1" $(($3 * 1000000)))" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
+}
+
 echo "A = ${programs[0]}"
 echo "B = ${programs[1]}"
 for platform in "${platforms[@]}"; do
@@ -51,12 +62,7 @@ for platform in "${platforms[@]}"; do
   start "$platform" "${programs[1]}" "${homes[1]}"
   sleep 15
   pids=("$(cat "${homes[0]}.pid")" "$(cat "${homes[1]}.pid")")
-  a0=$(cpu_ns "${pids[0]}"); b0=$(cpu_ns "${pids[1]}")
-  sleep 60
-  a1=$(cpu_ns "${pids[0]}"); b1=$(cpu_ns "${pids[1]}")
-  printf '%-9s idle          A %6.3f  B %6.3f ms/s       load %s\n' "$platform" \
-    "$(per "$a0" "$a1" 60000000)" "$(per "$b0" "$b1" 60000000)" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
+  idle_pair "$platform" "idle         " 60
 
   until log_has "${homes[0]}" "自动定时查询开始" && log_has "${homes[1]}" "自动定时查询开始"; do
     sleep 0.05
@@ -73,12 +79,7 @@ for platform in "${platforms[@]}"; do
     "$(cut -d' ' -f1 /proc/loadavg)"
 
   sleep 3
-  a0=$(cpu_ns "${pids[0]}"); b0=$(cpu_ns "${pids[1]}")
-  sleep 40
-  a1=$(cpu_ns "${pids[0]}"); b1=$(cpu_ns "${pids[1]}")
-  printf '%-9s idle, shown   A %6.3f  B %6.3f ms/s       load %s\n' "$platform" \
-    "$(per "$a0" "$a1" 40000000)" "$(per "$b0" "$b1" 40000000)" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
+  idle_pair "$platform" "idle, shown  " 40
   kill "${pids[@]}" 2>/dev/null || true
   wait 2>/dev/null || true
   pids=()

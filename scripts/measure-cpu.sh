@@ -154,6 +154,29 @@ window() {
                p, ph, s, ms, (per == "s" ? ms / s : ms / per), unit, l }'
 }
 
+# S seconds of idle: prints the window's line.
+idle_window() { # platform phase
+  local t0 c0 t1 c1
+  perf_start "$1-$2"
+  t0=$(now_ns); c0=$(cpu_ns "$pid")
+  sleep "$seconds"
+  t1=$(now_ns); c1=$(cpu_ns "$pid")
+  perf_stop
+  window "$1" "$2" "$t0" "$c0" "$t1" "$c1" s "ms/s"
+}
+
+# The N-th patrol, from its start line in the TrafficLog to its end line.
+patrol_window() { # platform phase N home
+  local t0 c0 t1 c1
+  wait_log "$4" "$3" $((8 * stations + seconds + 60)) "自动定时查询开始"
+  perf_start "$1-$2"
+  t0=$(now_ns); c0=$(cpu_ns "$pid")
+  wait_log "$4" "$3" 600 "查询过程完成。"
+  t1=$(now_ns); c1=$(cpu_ns "$pid")
+  perf_stop
+  window "$1" "$2" "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
+}
+
 measure_once() {
   local platform=$1 home="$work/home-$1"
   rm -rf "$home"
@@ -163,40 +186,14 @@ measure_once() {
   # is done); the first patrol is due later.
   sleep 15
   kill -0 "$pid" 2>/dev/null || { cat "$work/out.txt" >&2; echo "program ended" >&2; exit 1; }
-  local t0 c0 t1 c1
-  perf_start "$platform-idle-start"
-  t0=$(now_ns); c0=$(cpu_ns "$pid")
-  sleep "$seconds"
-  t1=$(now_ns); c1=$(cpu_ns "$pid")
-  perf_stop
-  window "$platform" idle-start "$t0" "$c0" "$t1" "$c1" s "ms/s"
-
-  wait_log "$home" 1 $((8 * stations + seconds + 60)) "自动定时查询开始"
-  perf_start "$platform-patrol-first"
-  t0=$(now_ns); c0=$(cpu_ns "$pid")
-  wait_log "$home" 1 600 "查询过程完成。"
-  t1=$(now_ns); c1=$(cpu_ns "$pid")
-  perf_stop
-  window "$platform" patrol-first "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
-
+  idle_window "$platform" idle-start
+  patrol_window "$platform" patrol-first 1 "$home"
   sleep 2
-  perf_start "$platform-idle-shown"
-  t0=$(now_ns); c0=$(cpu_ns "$pid")
-  sleep "$seconds"
-  t1=$(now_ns); c1=$(cpu_ns "$pid")
-  perf_stop
-  window "$platform" idle-shown "$t0" "$c0" "$t1" "$c1" s "ms/s"
+  idle_window "$platform" idle-shown
   if [ "$(grep -c "自动定时查询开始" "$home/log/HID_.log")" -gt 1 ]; then
     echo "  (the next patrol began inside the last window: its figure reads high)"
   fi
-
-  wait_log "$home" 2 $((8 * stations + seconds + 60)) "自动定时查询开始"
-  perf_start "$platform-patrol"
-  t0=$(now_ns); c0=$(cpu_ns "$pid")
-  wait_log "$home" 2 600 "查询过程完成。"
-  t1=$(now_ns); c1=$(cpu_ns "$pid")
-  perf_stop
-  window "$platform" patrol "$t0" "$c0" "$t1" "$c1" "$stations" "ms/station"
+  patrol_window "$platform" patrol 2 "$home"
   stop_program
 }
 
