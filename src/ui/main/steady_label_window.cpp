@@ -86,7 +86,7 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
     const int lowest = held_ ? freeMinimum_.width() : minimumWidth();
     // A text of the widest one's shape (the clock at every second) is never
     // wider than the widest, which the minimum holds: nothing to measure.
-    if (!wordWrap() && !widest_.isEmpty() && sameShape(text, widest_) && chrome_ >= 0)
+    if (!wordWrap() && !widest_.isEmpty() && sameShape(text, widest_))
         return lowest;
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
         textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
@@ -105,8 +105,6 @@ std::optional<int> SteadyLabel::roomFor(const QString& text)
             return std::nullopt;
         return 0;
     }
-    if (!widest_.isEmpty() && sameShape(text, widest_))
-        return lowest;
     const int width = metrics.horizontalAdvance(text);
     return std::clamp(width + chrome_, lowest, std::max(lowest, highest));
 }
