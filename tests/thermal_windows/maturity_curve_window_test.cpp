@@ -130,8 +130,10 @@ TEST_F(MaturityCurveWindow, MaturityAndAgeAreDrawnOnTheirOwnScaleWithTheGapAsABr
     EXPECT_TRUE(navyNear(maturity, xOf(kPlaced.addDays(2)), yOf(900)));
     // Nothing across the gap: its middle column holds no 1# pixel at all.
     const int gapX = static_cast<int>(xOf(kGapFrom.addSecs(5400)) / 15);
+    int navyInGap = 0;
     for (int y = 0; y < maturity.height(); ++y)
-        EXPECT_NE(maturity.pixelColor(gapX, y), kNavy) << "pixel row " << y;
+        navyInGap += maturity.pixelColor(gapX, y) == kNavy ? 1 : 0;
+    EXPECT_EQ(navyInGap, 0);
     // The temperature curve bridges it (the chart keeps the last value).
     EXPECT_TRUE(navyNear(temperatures, xOf(kGapFrom.addSecs(5400)), g.yOf(20)));
     keepScreenshot(window.get(), QStringLiteral("curve_maturity.png"));

@@ -31,9 +31,13 @@ public:
         std::future<QString> f;
         {
             const std::lock_guard guard(mutex_);
+            ++calls;
+            if (ready_.empty()) {
+                ADD_FAILURE() << "a lookup nobody expected";
+                return {};
+            }
             f = std::move(ready_.front());
             ready_.pop();
-            ++calls;
         }
         ConnectionCheck check;
         check.line = f.get();

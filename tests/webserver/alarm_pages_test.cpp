@@ -8,11 +8,6 @@ const QString kSite = QStringLiteral("4711");
 const QString kPassword = QStringLiteral("10_0_0_7");
 const QByteArray kAdmin = "/ZelkWebData/Admin.asp?UserId=4711&AdminPW=s3cret!";
 
-QByteArray utf8(const char* text)
-{
-    return QByteArray(text);
-}
-
 class AlarmPagesTest : public BackendFixture {
 protected:
     void SetUp() override
@@ -55,24 +50,24 @@ TEST_P(AlarmPagesTest, StationListMarksStationsInDifferenceAlarm)
     publishThreeStations();
     const QByteArray page = get("/ZelkWebData/Site.asp?UserId=4711");
     ASSERT_TRUE(page.startsWith("HTTP/1.1 200 OK"));
-    EXPECT_TRUE(page.contains(utf8("温差报警阈值：25℃（默认值")));
-    EXPECT_TRUE(page.contains(utf8("温差报警测点：1个")));
+    EXPECT_TRUE(page.contains("温差报警阈值：25℃（默认值"));
+    EXPECT_TRUE(page.contains("温差报警测点：1个"));
 
     const QByteArray one = rowOf(page, 1);
     EXPECT_TRUE(one.startsWith("<tr class=\"alarm\">")) << one.toStdString();
     EXPECT_TRUE(one.contains("<td>30</td>"));
-    EXPECT_TRUE(one.contains(utf8("<td class=\"state\">温差报警<br><small>2#和1#传感器温差=30&gt;25℃</small></td>")))
+    EXPECT_TRUE(one.contains("<td class=\"state\">温差报警<br><small>2#和1#传感器温差=30&gt;25℃</small></td>"))
         << one.toStdString();
 
     const QByteArray two = rowOf(page, 2);
     EXPECT_TRUE(two.startsWith("<tr><td>")) << two.toStdString();
     EXPECT_TRUE(two.contains("<td>10</td>")) << two.toStdString(); // 30 - 20; "202" is no temperature
     EXPECT_TRUE(two.contains("<td class=\"bad\">E1</td>"));
-    EXPECT_TRUE(two.contains(utf8("<td class=\"state\">传感器故障</td>")));
+    EXPECT_TRUE(two.contains("<td class=\"state\">传感器故障</td>"));
 
     const QByteArray three = rowOf(page, 3);
-    EXPECT_TRUE(three.contains(utf8("<td>—</td>"))) << three.toStdString();
-    EXPECT_FALSE(three.contains(utf8("温差报警")));
+    EXPECT_TRUE(three.contains("<td>—</td>")) << three.toStdString();
+    EXPECT_FALSE(three.contains("温差报警"));
 }
 
 TEST_P(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
@@ -90,7 +85,7 @@ TEST_P(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
         {"not a number", kAdmin + "&Action=Threshold&Threshold=abc", "HTTP/1.1 200", "应为0到99之间的整数", 25, false},
         {"out of range", kAdmin + "&Action=Threshold&Threshold=100", "HTTP/1.1 200", "应为0到99之间的整数", 25, false},
         {"without the password", "/ZelkWebData/Admin.asp?UserId=4711&Action=Threshold&Threshold=35", "HTTP/1.1 401",
-         "", 25, false},
+         "name=\"AdminPW\"", 25, false}, // the login form, nothing changed
         {"a wrong password", "/ZelkWebData/Admin.asp?UserId=4711&AdminPW=x&Action=Threshold&Threshold=35",
          "HTTP/1.1 401", "管理员密码不正确", 25, false},
         {"a whole number", kAdmin + "&Action=Threshold&Threshold=35", "HTTP/1.1 200", "温差报警阈值已设为35℃", 35, true},
@@ -99,15 +94,15 @@ TEST_P(AlarmPagesTest, TheAdministratorSetsTheAccountsThreshold)
     for (const Case& c : cases) {
         const QByteArray answer = get(c.target);
         EXPECT_TRUE(answer.startsWith(c.status)) << c.what << "\n" << answer.left(200).toStdString();
-        EXPECT_TRUE(answer.contains(utf8(c.message))) << c.what;
+        EXPECT_TRUE(answer.contains(c.message)) << c.what;
         EXPECT_EQ(store->alarmThreshold(kSite).value_or(25), c.threshold) << c.what;
         EXPECT_EQ(answer.contains("<p class=\"done\">"), c.saved) << c.what;
     }
     EXPECT_TRUE(get(kAdmin + "&Action=Threshold&Threshold=35").contains("value=\"35\""));
     const QByteArray page = get("/ZelkWebData/Site.asp?UserId=4711");
-    EXPECT_TRUE(page.contains(utf8("温差报警阈值：35℃（网站管理页设置）")));
+    EXPECT_TRUE(page.contains("温差报警阈值：35℃（网站管理页设置）"));
     EXPECT_FALSE(page.contains("class=\"alarm\"")); // 30 is not above 35
-    EXPECT_FALSE(page.contains(utf8("温差报警测点")));
+    EXPECT_FALSE(page.contains("温差报警测点"));
 }
 
 TEST_P(AlarmPagesTest, ThresholdsAreKeptPerAccountInTheStore)
@@ -146,7 +141,7 @@ TEST_P(AlarmPagesTest, CurvesShowTheSpansInAlarm)
     EXPECT_EQ(curveSvg(rows).count(QStringLiteral("class=\"alarm\"")), 0);
 
     const QByteArray page = get("/ZelkWebData/Curve.asp?UserId=4711&Station=1");
-    EXPECT_TRUE(page.contains(utf8("温差超过25℃的测温数据4条")));
+    EXPECT_TRUE(page.contains("温差超过25℃的测温数据4条"));
     EXPECT_EQ(page.count("class=\"alarm\""), 3);
     ASSERT_TRUE(get(kAdmin + "&Action=Threshold&Threshold=30").startsWith("HTTP/1.1 200"));
     EXPECT_FALSE(get("/ZelkWebData/Curve.asp?UserId=4711&Station=1").contains("class=\"alarm\""));
@@ -159,13 +154,13 @@ TEST_P(AlarmPagesTest, WrongAdministratorPasswordsLockTheLoginFor15Minutes)
     log.clear();
     const QByteArray locked = get("/ZelkWebData/Admin.asp?UserId=4711&AdminPW=guess");
     EXPECT_TRUE(locked.startsWith("HTTP/1.1 429")) << locked.left(100).toStdString();
-    EXPECT_TRUE(locked.contains(utf8("管理员密码错误次数过多，请15分钟后再试。")));
+    EXPECT_TRUE(locked.contains("管理员密码错误次数过多，请15分钟后再试。"));
     // Refused unchecked, the right password too, and logged only once.
     clock.advance(10 * 60 * 1000);
     const QByteArray still = get(kAdmin);
     EXPECT_TRUE(still.startsWith("HTTP/1.1 429"));
-    EXPECT_TRUE(still.contains(utf8("请5分钟后再试")));
-    EXPECT_FALSE(still.contains(utf8("访问次数")));
+    EXPECT_TRUE(still.contains("请5分钟后再试"));
+    EXPECT_FALSE(still.contains("访问次数"));
     EXPECT_TRUE(get(kAdmin + "&Action=Threshold&Threshold=40").startsWith("HTTP/1.1 429"));
     EXPECT_EQ(store->alarmThreshold(kSite), std::nullopt);
     ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();

@@ -18,7 +18,8 @@ PublishedReading reading(qint64 myId, int station)
             QStringList(8, QStringLiteral("21.5"))};
 }
 
-// Holds the writer thread once, where it is set, until the test opens it.
+// Holds the writer thread once, where it is set, until the test opens it. The
+// fixture owns it, so it outlives the writer that runs its hook.
 class Gate {
 public:
     std::function<void()> hook()
@@ -31,9 +32,20 @@ public:
         };
     }
     void waitUntilHeld() { entered_.get_future().wait(); }
-    void open() { opened_.set_value(); }
+    void open()
+    {
+        opened = true;
+        opened_.set_value();
+    }
+    // Lets the writer go if a test stopped before opening the gate.
+    void release()
+    {
+        if (!opened)
+            open();
+    }
 
 private:
+    bool opened = false;
     std::atomic<bool> armed_{true};
     std::promise<void> entered_;
     std::promise<void> opened_;
@@ -61,13 +73,19 @@ protected:
         return hooks->committedBatches;
     }
 
+    void TearDown() override
+    {
+        gate.release();
+        BackendFixture::TearDown();
+    }
+
+    Gate gate;
     std::shared_ptr<GatedStore::Hooks> hooks = std::make_shared<GatedStore::Hooks>();
     std::vector<QString> completed; // in the order the completions ran
 };
 
 TEST_P(StoreWriterTest, ReadingsArrivingTogetherShareOneCommitAndCompleteInOrder)
 {
-    Gate gate;
     hooks->atBegin = gate.hook();
     const auto record = [this](const QString& what) {
         return [this, what](const WriteResult& w) {
@@ -97,7 +115,6 @@ TEST_P(StoreWriterTest, NoCompletionBeforeTheCommitAndReadersAreNotHeld)
 {
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     drain();
-    Gate gate;
     hooks->atCommit = gate.hook();
     bool done = false;
     writer->storeReading(kSite, reading(1, 4), [&](const WriteResult& w) {
@@ -121,7 +138,6 @@ TEST_P(StoreWriterTest, AFailedCommitAnswersNoReadingOfItsBatch)
     ASSERT_TRUE(request(kSite, kPassword, operationPayload(WebOperation::Test)).ok);
     drain();
     hooks->failCommit = true;
-    Gate gate;
     hooks->atBegin = gate.hook();
     writer->countVisit(kSite); // a batch of its own, held while three readings queue
     gate.waitUntilHeld();
@@ -140,6 +156,7 @@ TEST_P(StoreWriterTest, AFailedCommitAnswersNoReadingOfItsBatch)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.replyText, T::storageFailed());
     EXPECT_EQ(store->figures(kSite).readings, 0);
+    ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().contains(QStringLiteral("commit refused"))) << log.join('\n').toStdString();
 
     hooks->failCommit = false;
@@ -151,7 +168,6 @@ TEST_P(StoreWriterTest, AFailedCommitAnswersNoReadingOfItsBatch)
 
 TEST_P(StoreWriterTest, ADeleteTakesTheReadingsQueuedBeforeItOnly)
 {
-    Gate gate;
     hooks->atBegin = gate.hook();
     writer->countVisit(kSite);
     gate.waitUntilHeld();
@@ -174,7 +190,6 @@ TEST_P(StoreWriterTest, ADeleteTakesTheReadingsQueuedBeforeItOnly)
 
 TEST_P(StoreWriterTest, StoppingWritesWhatIsQueued)
 {
-    Gate gate;
     hooks->atBegin = gate.hook();
     writer->countVisit(kSite);
     gate.waitUntilHeld();
