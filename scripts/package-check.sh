@@ -16,7 +16,7 @@ for f in ./usr/bin/corvexa ./usr/bin/corvexa-hid ./usr/bin/corvexa-script ./usr/
   grep -q " $f\$" <<<"$contents" || fail "missing $f"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libqt6widgets6 libqt6network6 libhidapi-hidraw0 libsqlite3-0 libxlsxwriter libssl3; do
+for lib in libqt6widgets6 libqt6network6 libhidapi-hidraw0 libsqlite3-0 libxlsxwriter libssl3 libpq5; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -27,11 +27,13 @@ AdminGate::Outcome AdminGate::check(const std::optional<SiteAccount>& account, c
     const bool accountLocked = perAccount_.recordFailure(accountKey);
     const bool clientLocked = perClient_.recordFailure(client);
     if (accountLocked || clientLocked) {
-        const qint64 ms = std::max(perAccount_.lockedForMs(accountKey), perClient_.lockedForMs(client));
-        return {Verdict::LockedOut, ms,
-                QStringLiteral("administrator login locked for %1 min after repeated wrong passwords: account %2%3")
-                    .arg((ms + 59'999) / 60'000)
-                    .arg(name.left(40), clientLocked ? QStringLiteral(" and every account of this client") : QString())};
+        Outcome locked{Verdict::LockedOut,
+                       std::max(perAccount_.lockedForMs(accountKey), perClient_.lockedForMs(client)), {}};
+        locked.logError =
+            QStringLiteral("administrator login locked for %1 min after repeated wrong passwords: account %2%3")
+                .arg(locked.lockedMinutes())
+                .arg(name.left(40), clientLocked ? QStringLiteral(" and every account of this client") : QString());
+        return locked;
     }
     return {Verdict::Refused, 0, QStringLiteral("administration refused for account %1").arg(name.left(40))};
 }

@@ -15,6 +15,8 @@ public:
         Verdict verdict = Verdict::NoPassword;
         qint64 lockedMs = 0; // how long a lock-out still lasts
         QString logError;    // one log line, empty when nothing is worth logging
+        // The lock-out's rest in whole minutes, a started minute counting.
+        int lockedMinutes() const { return int((lockedMs + 59'999) / 60'000); }
     };
 
     // Five wrong passwords for one account from one client within 15 minutes,

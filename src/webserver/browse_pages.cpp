@@ -43,12 +43,6 @@ HttpResponse html(const QString& title, const QString& body, int status = 200)
     return r;
 }
 
-bool usable(const QString& value)
-{
-    const QByteArray bytes = value.toLatin1();
-    return isUsableTemperature(std::string_view(bytes.constData(), size_t(bytes.size())));
-}
-
 QString stationName(int station)
 {
     return B::stationName(station);
@@ -111,7 +105,7 @@ HttpResponse BrowsePages::stationList(const QUrlQuery& query)
         QString values;
         bool fault = false;
         for (const QString& v : r.values) {
-            const bool bad = !v.isEmpty() && !usable(v);
+            const bool bad = !v.isEmpty() && !isUsableValue(v);
             fault = fault || bad;
             values += bad ? QStringLiteral("<td class=\"bad\">%1</td>").arg(esc(v))
                           : QStringLiteral("<td>%1</td>").arg(esc(v));
@@ -222,7 +216,7 @@ HttpResponse BrowsePages::csvDownload(const QUrlQuery& query)
         cells << row.values;
         for (QString& c : cells) {
             // A cell a spreadsheet would take for a formula is kept as text.
-            if (!c.isEmpty() && QStringLiteral("=+-@").contains(c.front()) && !usable(c))
+            if (!c.isEmpty() && QStringLiteral("=+-@").contains(c.front()) && !isUsableValue(c))
                 c.prepend(QLatin1Char('\''));
             if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"')))
                 c = QLatin1Char('"') + c.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -272,7 +266,7 @@ HttpResponse BrowsePages::adminPage(const QUrlQuery& query, const QString& peer)
         if (gate.verdict == AdminGate::Verdict::Refused) {
             message = B::adminRefused();
         } else if (gate.verdict == AdminGate::Verdict::LockedOut) {
-            message = B::lockedOut((gate.lockedMs + 59'999) / 60'000);
+            message = B::lockedOut(gate.lockedMinutes());
             status = 429;
         }
         HttpResponse r = html(B::adminTitle(), (message.isEmpty() ? QString() :
@@ -332,7 +326,7 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
         std::array<std::optional<double>, 8> row;
         for (int k = 0; k < 8; ++k) {
             const QString v = r.values.value(k);
-            if (usable(v)) {
+            if (isUsableValue(v)) {
                 row[size_t(k)] = v.trimmed().toDouble();
                 lo = std::min(lo, *row[size_t(k)]);
                 hi = std::max(hi, *row[size_t(k)]);
@@ -348,9 +342,11 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
         lo = 0;
         hi = 50;
     }
-    // Grid lines at whole, round degrees: at most eight steps.
-    double step = 50;
-    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+    // Grid lines at whole, round degrees: at most eight steps. A site may send
+    // absurd values (a sensor gone wild): the step then grows with the span,
+    // so the number of lines stays bounded.
+    double step = std::ceil((hi - lo) / 8);
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
         if ((hi - lo) / s <= 8) {
             step = s;
             break;
@@ -358,13 +354,16 @@ QString curveSvg(const std::vector<StoredReading>& readings, const std::vector<b
     }
     lo = std::floor(lo / step) * step;
     hi = std::max(lo + step, std::ceil(hi / step) * step);
+    const double steps = (hi - lo) / step;
+    const int gridSteps = std::isfinite(steps) ? int(std::min(std::round(steps), 16.0)) : 0;
     const auto x = [&](qint64 t) { return L + (W - L - R) * double(t - t0) / double(t1 - t0); };
     const auto y = [&](double v) { return Tp + (H - Tp - Bt) * (hi - v) / (hi - lo); };
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
                                  "style=\"width:100%;max-width:%1px;background:#fff\">")
                       .arg(W)
                       .arg(H);
-    for (double v = lo; v <= hi + 1e-9; v += step) {
+    for (int i = 0; i <= gridSteps; ++i) {
+        const double v = lo + i * step;
         svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#c0c0c0\"/>"
                               "<text x=\"%4\" y=\"%5\" font-size=\"12\" text-anchor=\"end\">%6</text>")
                    .arg(L).arg(W - R).arg(y(v), 0, 'f', 1).arg(L - 4).arg(y(v) + 4, 0, 'f', 1).arg(v, 0, 'f', 0);

@@ -8,14 +8,6 @@
 #include <QTimer>
 #include <QUrl>
 
-HttpFront::HttpFront(Handler handler, Logger logger, QObject* parent)
-    : HttpFront(AsyncHandler([handler = std::move(handler)](const HttpRequest& r, const Responder& done) {
-                    done(handler(r));
-                }),
-                std::move(logger), parent)
-{
-}
-
 HttpFront::HttpFront(AsyncHandler handler, Logger logger, QObject* parent)
     : QObject(parent), handler_(std::move(handler)), logger_(std::move(logger)), server_(new QTcpServer(this))
 {

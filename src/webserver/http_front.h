@@ -38,14 +38,12 @@ public:
     static constexpr int kMaxConnections = 256;
     static constexpr int kIdleMs = 15000;
 
-    using Handler = std::function<HttpResponse(const HttpRequest&)>;
     using Logger = std::function<void(const QString&)>;
     // A handler that may answer later: it calls the responder once, now or
     // from the event loop (a connection closed meanwhile gets nothing).
     using Responder = std::function<void(const HttpResponse&)>;
     using AsyncHandler = std::function<void(const HttpRequest&, const Responder&)>;
 
-    HttpFront(Handler handler, Logger logger, QObject* parent = nullptr);
     HttpFront(AsyncHandler handler, Logger logger, QObject* parent = nullptr);
     ~HttpFront() override;
 

@@ -48,8 +48,10 @@ PgConnection::PgConnection(const QString& url)
     // URL may set its own connect_timeout), so the server is never stuck
     // on a connection attempt.
     const QByteArray text = url.toUtf8();
-    const char* const keys[] = {"connect_timeout", "dbname", nullptr};
-    const char* const values[] = {"5", text.constData(), nullptr};
+    // The client encoding is part of the connection's parameters, so a
+    // connection made again after a break keeps it too.
+    const char* const keys[] = {"connect_timeout", "client_encoding", "dbname", nullptr};
+    const char* const values[] = {"5", "UTF8", text.constData(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         error_ = QString::fromUtf8(PQerrorMessage(conn_)).simplified();
@@ -57,7 +59,6 @@ PgConnection::PgConnection(const QString& url)
     }
     // Notices (e.g. "relation already exists, skipping") are not errors.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    run("SET client_encoding = 'UTF8'");
 }
 
 PgConnection::~PgConnection()

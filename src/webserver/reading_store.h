@@ -76,17 +76,7 @@ public:
 
     // ---- the account's temperature-difference alarm threshold (whole °C) ----
     // Nothing when the account has not set one (the pages then use the default).
-    // A store that cannot keep one answers nothing and refuses to set it.
-    virtual std::optional<int> alarmThreshold(const QString& account)
-    {
-        (void)account;
-        return std::nullopt;
-    }
+    virtual std::optional<int> alarmThreshold(const QString& account) = 0;
     // False when the account does not exist or the store cannot keep the value.
-    virtual bool setAlarmThreshold(const QString& account, int threshold)
-    {
-        (void)account;
-        (void)threshold;
-        return false;
-    }
+    virtual bool setAlarmThreshold(const QString& account, int threshold) = 0;
 };

@@ -1,5 +1,7 @@
 #include "webserver/station_alarm.h"
 
+#include <algorithm>
+
 #include "acquisition/reading_record.h"
 #include "storage/curve_readings.h"
 
@@ -18,6 +20,12 @@ std::optional<int> parseAlarmThreshold(const QString& text)
     return value;
 }
 
+bool isUsableValue(const QString& value)
+{
+    const QByteArray bytes = value.toLatin1();
+    return isUsableTemperature(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
 StationAlarm stationAlarm(const QStringList& values, int threshold)
 {
     // The program sees a reading before it is stored: a value that is not a
@@ -25,15 +33,14 @@ StationAlarm stationAlarm(const QStringList& values, int threshold)
     // stored codes such as "202" and empty values never count as degrees.
     Reading reading;
     for (int k = 0; k < 8; ++k) {
-        const QByteArray v = values.value(k).toLatin1();
-        reading[size_t(k)] = isUsableTemperature(std::string_view(v.constData(), size_t(v.size())))
-                                 ? values.value(k).trimmed()
+        reading[size_t(k)] = isUsableValue(values.value(k)) ? values.value(k).trimmed()
                                  : QStringLiteral("---");
     }
     StationAlarm out;
     const TemperatureSpread spread = temperatureSpread(reading);
+    // Capped: absurd values from a sensor gone wild do not overflow the count.
     if (spread.warmest != 0)
-        out.difference = int(spread.difference);
-    out.text = temperatureAlarmText(reading, threshold).trimmed();
+        out.difference = int(std::min(spread.difference, 9999.0f));
+    out.text = temperatureAlarmText(spread, threshold).trimmed();
     return out;
 }

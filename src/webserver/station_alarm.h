@@ -9,7 +9,12 @@
 // judges it on the site, against the threshold its account keeps here (the
 // sites do not send theirs).
 
-// Whole °C, the program's own range and default.
+// A stored value that is a temperature in degrees (not "202", "E1", "---",
+// empty, ...), by the program's own rule.
+bool isUsableValue(const QString& value);
+
+// Whole °C, the program's own range and default (the program's AlarmThreshold
+// setting defaults to the same 25).
 inline constexpr int kDefaultAlarmThreshold = 25;
 inline constexpr int kMinAlarmThreshold = 0;
 inline constexpr int kMaxAlarmThreshold = 99;

@@ -39,6 +39,10 @@ TEST(StationAlarm, JudgesStoredValuesByTheProgramsRule)
         EXPECT_EQ(a.text, QString::fromUtf8(c.text)) << c.what;
         EXPECT_EQ(a.alarm(), *c.text != '\0') << c.what;
     }
+    // A sensor gone wild: the difference is capped instead of overflowing.
+    const StationAlarm wild = stationAlarm({"-999999999999999", "30", "", "", "", "", "", ""}, 25);
+    EXPECT_EQ(wild.difference, 9999);
+    EXPECT_TRUE(wild.alarm());
 }
 
 TEST(StationAlarm, ThresholdsAreWholeDegreesFrom0To99)

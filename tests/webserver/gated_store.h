@@ -72,6 +72,11 @@ public:
         return real_->storeReading(a, r);
     }
     qint64 deleteReadings(const QString& a) override { return real_->deleteReadings(a); }
+    std::optional<int> alarmThreshold(const QString& a) override { return real_->alarmThreshold(a); }
+    bool setAlarmThreshold(const QString& a, int threshold) override
+    {
+        return real_->setAlarmThreshold(a, threshold);
+    }
     AccountFigures figures(const QString& a) override { return real_->figures(a); }
     std::vector<StoredReading> latestPerStation(const QString& a) override { return real_->latestPerStation(a); }
     std::vector<StoredReading> stationReadings(const QString& a, int s, const QString& f, const QString& t) override

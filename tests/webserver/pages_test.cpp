@@ -92,6 +92,16 @@ TEST_F(PagesTest, CurveAxesAreRoundAndShortSpansCentred)
     for (auto it = label.globalMatch(svg); it.hasNext();)
         labels << it.next().captured(1);
     EXPECT_EQ(labels, (QStringList{"15", "20", "25", "30", "35", "40", "45", "50"}));
+
+    // A sensor gone wild still gives a handful of grid lines, never millions.
+    publish(2, 1, QStringLiteral("09:00:00"), {"-999999999999999", "30", "30", "30", "30", "30", "30", "30"});
+    const QString wild = curveSvg(
+        store->stationReadings(kSite, 1, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-02")));
+    qsizetype gridLines = 0;
+    for (auto it = label.globalMatch(wild); it.hasNext(); it.next())
+        ++gridLines;
+    EXPECT_GE(gridLines, 2);
+    EXPECT_LE(gridLines, 10); // eight steps, one more where the ends are rounded outwards
 }
 
 TEST_F(PagesTest, CsvDownloadOfADateRange)
