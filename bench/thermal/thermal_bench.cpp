@@ -1,8 +1,9 @@
 // Thermal control on a full site: 255 stations in five pours. One new reading
 // (rules, suspect-sensor watch and maturity), and the recomputation of a
 // 1,000,000-row store when the program starts or the pours change. Then the
-// maturity curve of the curve window for a station read every minute, placed
-// 180 days before the 31 days drawn (all 259,200 of its readings are counted).
+// maturity curve of the curve window for a station read every minute for 180
+// days, the 31 days drawn being the last (all 259,200 of its readings are
+// counted).
 #include "acquisition/main_screen_model.h"
 #include "common/app_context.h"
 #include "storage/database.h"
@@ -75,7 +76,7 @@ std::vector<ResolvedPour> resolvedSitePours()
 void BM_EvaluateOneReading(benchmark::State& state)
 {
     ThermalEvaluator evaluator(resolvedSitePours());
-    const qint64 start = *myIdSeconds(kPlaced.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString());
+    const qint64 start = *dateTimeSeconds(kPlaced);
     // Two days of history, so the 24-hour window is full.
     qint64 patrol = 0;
     for (; patrol < 96; ++patrol) {
@@ -94,6 +95,22 @@ void BM_EvaluateOneReading(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateOneReading)->Unit(benchmark::kMicrosecond);
 
+// Rows are written straight through one prepared statement inside one
+// transaction: a million rows would not fit a vector for MeasurementStore.
+Statement prepareInsert(Database& db)
+{
+    return db.prepare(QStringLiteral(
+        "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+}
+
+void insertRow(Statement& insert, const MeasurementRow& r)
+{
+    insert.bind({r.myId, r.date, r.time, r.collectorId, r.stationNumber, r.t[0], r.t[1], r.t[2],
+                 r.t[3], r.t[4], r.t[5], r.t[6], r.t[7]});
+    insert.step();
+}
+
 struct SiteHistory {
     QTemporaryDir dir;
     AppContext context{dir.path()};
@@ -105,9 +122,7 @@ struct SiteHistory {
         PourStore(context).save(sitePours());
         Database db = Database::open(context.measurementStoreFile());
         Transaction transaction(db);
-        Statement insert = db.prepare(QStringLiteral(
-            "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        Statement insert = prepareInsert(db);
         for (int row = 0; row < kRows; ++row) {
             const int station = 1 + row % kStations;
             const qint64 offset = (row / kStations) * kPatrolSeconds + station;
@@ -120,9 +135,7 @@ struct SiteHistory {
                         t[k] = QString::number(*v[k], 'f', 2);
                     return t;
                 }());
-            insert.bind({r.myId, r.date, r.time, r.collectorId, r.stationNumber, r.t[0], r.t[1],
-                         r.t[2], r.t[3], r.t[4], r.t[5], r.t[6], r.t[7]});
-            insert.step();
+            insertRow(insert, r);
         }
         transaction.commit();
         db.close();
@@ -160,18 +173,14 @@ struct MinuteStation {
         PourStore(context).save({pour});
         Database db = Database::open(context.measurementStoreFile());
         Transaction transaction(db);
-        Statement insert = db.prepare(QStringLiteral(
-            "INSERT INTO \"测量数据\"(MyId,接收日期,接收时间,主地址,站点编号,t1,t2,t3,t4,t5,t6,t7,t8) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        Statement insert = prepareInsert(db);
         for (qint64 minute = 0; minute < kDays * 24 * 60; ++minute) {
             const SensorValues v = valuesAt(1, minute * 60);
             std::array<QString, 8> t;
             for (int k = 0; k < 8; ++k)
                 t[k] = QString::number(*v[k], 'f', 2);
             const MeasurementRow r = measurementRowAt(kPlaced.addSecs(minute * 60), "1001", "1", t);
-            insert.bind({r.myId, r.date, r.time, r.collectorId, r.stationNumber, r.t[0], r.t[1],
-                         r.t[2], r.t[3], r.t[4], r.t[5], r.t[6], r.t[7]});
-            insert.step();
+            insertRow(insert, r);
         }
         transaction.commit();
     }

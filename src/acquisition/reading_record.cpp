@@ -35,7 +35,11 @@ TemperatureSpread temperatureSpread(const Reading& reading)
 
 QString temperatureAlarmText(const Reading& reading, int threshold)
 {
-    const TemperatureSpread s = temperatureSpread(reading);
+    return temperatureAlarmText(temperatureSpread(reading), threshold);
+}
+
+QString temperatureAlarmText(const TemperatureSpread& s, int threshold)
+{
     if (s.faults >= 7 || s.warmest == 0 || !(s.difference > static_cast<float>(threshold)))
         return {};
     return QString::number(s.warmest) + QString::fromUtf8("#和") + QString::number(s.coldest) +

@@ -26,6 +26,8 @@ struct TemperatureSpread {
     int faults = 0;
 };
 TemperatureSpread temperatureSpread(const Reading& reading);
+// The alarm text of a spread already worked out.
+QString temperatureAlarmText(const TemperatureSpread& spread, int threshold);
 
 // The values as stored: every text containing "--" becomes "202" (no data).
 Reading storedForms(const Reading& reading);

@@ -70,8 +70,8 @@ void CurvePainter::paint(const CurveChart& chart)
     axisCaption();
     if (g_.withLegend)
         legend();
+    lastReadingLine(chart);
     if (series_) {
-        lastReadingLine(chart);
         seriesCurves(*series_);
     } else {
         curves(chart);
@@ -285,7 +285,6 @@ void CurvePainter::curves(const CurveChart& chart)
 {
     if (!chart.hasReadings())
         return;
-    lastReadingLine(chart);
     const int lastX = chart.lastReadingX();
     // Cells right of the last reading are not drawn.
     int lastCell = g_.cellCount();

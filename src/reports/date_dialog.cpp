@@ -12,7 +12,7 @@
 #include <algorithm>
 
 DateDialog::DateDialog(int index, const QDate& current, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), index_(index)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     namespace T = curve_texts;
     setObjectName(QStringLiteral("frmRiLi"));

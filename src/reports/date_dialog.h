@@ -17,7 +17,6 @@ public:
     // The calendar on `current` (today when that is no date).
     DateDialog(int index, const QDate& current, QWidget* parent = nullptr);
 
-    int index() const { return index_; }
     // The date chosen with "确 定"; invalid when the dialog was closed otherwise.
     QDate chosenDate() const { return chosen_; }
 
@@ -27,7 +26,6 @@ public:
     QPushButton* cmdOK() const { return ok_; }
 
 private:
-    int index_ = 0;
     QCalendarWidget* calendar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::optional<qint64> secondsOf(const QDateTime& at)
-{
-    return myIdSeconds(at.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString());
-}
-
 QString minuteText(const QDateTime& at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -105,8 +100,8 @@ CurveSeries maturitySeries(const AppContext& context, const CurveGeometry& geome
     const QDateTime chartStart(geometry.startDate, QTime(0, 0));
     const QDateTime from = origin.placedAt.value_or(chartStart);
     series.note = noteOf(origin, from);
-    const std::optional<qint64> chartSeconds = secondsOf(chartStart);
-    const std::optional<qint64> fromSeconds = secondsOf(from);
+    const std::optional<qint64> chartSeconds = dateTimeSeconds(chartStart);
+    const std::optional<qint64> fromSeconds = dateTimeSeconds(from);
     if (!chartSeconds || !fromSeconds || from.date() > geometry.endDate)
         return series;
 

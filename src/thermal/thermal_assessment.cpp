@@ -82,10 +82,7 @@ int suspectRows(Sheet& sheet, const ThermalEvaluator& evaluator, int pour, int f
 {
     using namespace thermal_texts;
     const PourConfig& config = evaluator.pours()[pour].config;
-    const std::optional<qint64> placed =
-        config.placedAt.isValid()
-            ? myIdSeconds(config.placedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString())
-            : std::nullopt;
+    const std::optional<qint64> placed = dateTimeSeconds(config.placedAt);
     int r = first;
     for (const PourStation& ps : evaluator.pours()[pour].stations) {
         for (const SuspectEpisode& e : evaluator.suspects(ps.station)) {

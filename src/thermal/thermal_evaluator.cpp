@@ -1,6 +1,7 @@
 #include "thermal/thermal_evaluator.h"
 
 #include "storage/curve_readings.h"
+#include "storage/measurement_row.h"
 #include "thermal/thermal_texts.h"
 
 #include <QDateTime>
@@ -38,6 +39,13 @@ QString number(double v)
 }
 
 } // namespace
+
+std::optional<qint64> dateTimeSeconds(const QDateTime& at)
+{
+    if (!at.isValid())
+        return std::nullopt;
+    return myIdSeconds(myIdOf(at).toStdString());
+}
 
 std::optional<qint64> myIdSeconds(std::string_view id)
 {
@@ -80,9 +88,7 @@ ThermalEvaluator::ThermalEvaluator(std::vector<ResolvedPour> pours) : pours_(std
             m.pour = p;
             m.where = ps;
             m.placement = pours_[p].config.placementTemperature;
-            if (pours_[p].config.placedAt.isValid())
-                m.placedAt = myIdSeconds(pours_[p].config.placedAt.toString(
-                    QStringLiteral("yyyyMMddHHmmss")).toStdString());
+            m.placedAt = dateTimeSeconds(pours_[p].config.placedAt);
             m.figures.station = ps.station;
             m.figures.coreMaturity = MaturityAccumulator(pours_[p].config.maturity());
             members_.push_back(std::move(m));

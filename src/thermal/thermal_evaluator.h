@@ -4,6 +4,7 @@
 #include "thermal/pour.h"
 #include "thermal/thermal_rules.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -15,6 +16,8 @@
 // Seconds of a MyId (yyyymmddhhmmss) counted as plain clock time; nothing for
 // a MyId that is not a valid date and time.
 std::optional<qint64> myIdSeconds(std::string_view myId);
+// The same count for a date and time; nothing for an invalid one.
+std::optional<qint64> dateTimeSeconds(const QDateTime& at);
 QString secondsText(qint64 seconds); // "yyyy-mm-dd hh:mm:ss"
 
 // The eight values of one stored reading; a value that is not a usable
