@@ -57,13 +57,14 @@ protected:
                 rows.insert(y);
         return rows;
     }
-    // True when the pixel of (x, y) twips, or one of its neighbours, has the colour.
-    static bool near(const QImage& image, double xTwips, double yTwips, const QColor& colour)
+    // True when the pixel of (x, y) twips, or one within `pixels` of it, has the colour.
+    static bool near(const QImage& image, double xTwips, double yTwips, const QColor& colour,
+                     int pixels = 1)
     {
         const int x = static_cast<int>(xTwips / 15);
         const int y = static_cast<int>(yTwips / 15);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -pixels; dx <= pixels; ++dx)
+            for (int dy = -pixels; dy <= pixels; ++dy)
                 if (image.valid(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) == colour)
                     return true;
         return false;

@@ -1,3 +1,5 @@
+#include "curves/curve_fixture.h"
+
 #include "config/station_table.h"
 #include "storage/measurement_store.h"
 #include "storage/store_files.h"
@@ -133,21 +135,14 @@ TEST(MaturityCurve, EverySensorHasItsOwnCurveAndDatum)
 // The series a chart of the store gets: counted from the station's pour
 // placement (or its own pour time, or else the first day drawn), its points
 // in hours from the chart's first midnight.
-class MaturitySeriesTest : public ::testing::Test {
+class MaturitySeriesTest : public CurveFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(ensureStoreFiles(home.context()).ok()); }
-
     // Readings of `station` at 20 °C (1#) every half hour from `from` for `hours`.
-    void store(int station, const QDateTime& from, int hours)
+    void storeHalfHourly(int station, const QDateTime& from, int hours)
     {
         std::vector<MeasurementRow> rows;
-        for (int i = 0; i <= 2 * hours; ++i) {
-            std::array<QString, 8> t;
-            t.fill(QStringLiteral("202"));
-            t[0] = QStringLiteral("20.00");
-            rows.push_back(measurementRowAt(from.addSecs(1800LL * i), QStringLiteral("1001"),
-                                            QString::number(station), t));
-        }
+        for (int i = 0; i <= 2 * hours; ++i)
+            rows.push_back(rowAt(station, from.addSecs(1800LL * i), {"20.00"}));
         ASSERT_TRUE(MeasurementStore(home.context()).insert(rows));
     }
     CurveGeometry chart(int station, const QDate& first, int days)
@@ -166,8 +161,6 @@ protected:
             table.append(*StationRecord::parse(line));
         ASSERT_TRUE(table.save(home.context()));
     }
-
-    TempHome home;
 };
 
 TEST_F(MaturitySeriesTest, CountedFromThePlacementShownFromTheFirstDayDrawn)
@@ -178,7 +171,7 @@ TEST_F(MaturitySeriesTest, CountedFromThePlacementShownFromTheFirstDayDrawn)
     pour.placedAt = placed;
     pour.stations = {4};
     ASSERT_TRUE(PourStore(home.context()).save({pour}));
-    store(4, placed.addSecs(-2 * 3600), 50); // two hours before the placement too
+    storeHalfHourly(4, placed.addSecs(-2 * 3600), 50); // two hours before the placement too
 
     // The chart starts a day after the placement: 16 h of maturity are in already.
     const CurveSeries series = maturitySeries(home.context(), chart(4, QDate(2026, 3, 3), 2),
@@ -211,8 +204,8 @@ TEST_F(MaturitySeriesTest, WithoutAPourTheStationsOwnTimeOrTheFirstDayDrawn)
     writeStations({QStringLiteral("5;1001;1500;1500;2026-03-02 12:00;11111111;1"),
                    QStringLiteral("6;1002;1500;1500;;11111111;1")});
     const QDateTime from(QDate(2026, 3, 2), QTime(0, 0));
-    store(5, from, 24);
-    store(6, from, 24);
+    storeHalfHourly(5, from, 24);
+    storeHalfHourly(6, from, 24);
     struct Case {
         int station;
         double firstHour;

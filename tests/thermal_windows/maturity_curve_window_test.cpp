@@ -1,3 +1,5 @@
+#include "curves/curve_fixture.h"
+
 #include "common/virtual_clock.h"
 #include "config/station_table.h"
 #include "reports/curve_chart.h"
@@ -22,11 +24,11 @@ const QColor kNavy(0, 0, 128); // sensor 1#
 // Station 5 in a pour placed on 2 March 08:00; its 1# reads 20 °C every half
 // hour for two days but for a 3-hour gap on the first afternoon. The curve
 // window offers the maturity curves as the program does.
-class MaturityCurveWindow : public ::testing::Test {
+class MaturityCurveWindow : public CurveFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureStoreFiles(home.context()).ok());
+        CurveFixture::SetUp();
         curveQuantities() = maturityCurveQuantities();
         stations.append(*StationRecord::parse("5;1001;1500;1500;;11111111;1"));
         PourConfig pour;
@@ -38,10 +40,7 @@ protected:
         for (QDateTime t = kPlaced; t <= kPlaced.addDays(2); t = t.addSecs(1800)) {
             if (t > kGapFrom && t < kGapTo)
                 continue;
-            std::array<QString, 8> values;
-            values.fill(QStringLiteral("202"));
-            values[0] = QStringLiteral("20.00");
-            rows.push_back(measurementRowAt(t, QStringLiteral("1001"), QStringLiteral("5"), values));
+            rows.push_back(rowAt(5, t, {"20.00"}));
         }
         ASSERT_TRUE(MeasurementStore(home.context()).insert(rows));
 
@@ -65,12 +64,7 @@ protected:
     // Whether a pixel of sensor 1#'s colour lies within two pixels of (x, y) twips.
     static bool navyNear(const QImage& image, double x, double y)
     {
-        for (int dx = -2; dx <= 2; ++dx)
-            for (int dy = -2; dy <= 2; ++dy)
-                if (image.valid(int(x / 15) + dx, int(y / 15) + dy) &&
-                    image.pixelColor(int(x / 15) + dx, int(y / 15) + dy) == kNavy)
-                    return true;
-        return false;
+        return near(image, x, y, kNavy, 2);
     }
     // The x (twips) of a time of the drawn chart.
     double xOf(const QDateTime& t) const
@@ -82,7 +76,6 @@ protected:
     const QDateTime kPlaced{QDate(2026, 3, 2), QTime(8, 0)};
     const QDateTime kGapFrom{QDate(2026, 3, 2), QTime(14, 0)};
     const QDateTime kGapTo{QDate(2026, 3, 2), QTime(17, 0)};
-    TempHome home;
     VirtualClock clock{QDateTime(QDate(2026, 3, 5), QTime(8, 0, 0))};
     StationTable stations;
     std::unique_ptr<CurveWindow> window;
@@ -102,13 +95,9 @@ TEST_F(MaturityCurveWindow, TemperatureIsTheDefaultAndDrawnAsBefore)
     EXPECT_EQ(window->Text1()->toPlainText(), QString::fromUtf8("该站点在设定的时间段内有数据存在！"));
 
     // The same picture as the temperature chart on its own.
-    CurveRequest request;
-    request.station = 5;
-    request.endDate = window->chart()->geometry().endDate;
-    request.dayCount = window->dayCount();
-    request.zoom = window->zoomUsed();
-    CurveMarks marks;
-    EXPECT_EQ(window->chart()->image(), CurveChart::load(home.context(), request, marks).image());
+    EXPECT_EQ(window->chart()->image(),
+              draw(5, window->chart()->geometry().endDate, window->dayCount(), window->zoomUsed())
+                  .image());
 }
 
 TEST_F(MaturityCurveWindow, MaturityAndAgeAreDrawnOnTheirOwnScaleWithTheGapAsABreak)
